@@ -3,6 +3,12 @@
 // ("... [unread-key]"), an editor shows it beside the diagnostic, and the authors' guide lists
 // every code with an example. A code, once given, keeps its meaning; a new kind of warning
 // gets a new code.
+//
+// A few kinds tell that a whole part of the scenario is lost: a source file that yields
+// nothing of what it holds (saved as UTF-16, without its "[generale]" header). They change no
+// compiled byte and no error code of the compiled scenario either, but the list gives them as
+// errors and the compile ends with exit status 1: the files are written as always, and the
+// author is not told that all went well.
 #pragma once
 
 #include <array>
@@ -13,6 +19,8 @@ namespace scenario {
 struct warning_code_entry {
     std::string_view code;
     std::string_view meaning;  // what the warning is about, in plain English
+    // A part of the scenario is lost: listed as an error, and the exit status is not 0.
+    bool loses_a_part = false;
 };
 
 namespace warning_code {
@@ -71,6 +79,60 @@ inline constexpr warning_code_entry mountain_order{"mountain-order",
 inline constexpr warning_code_entry curve_order{"curve-order",
                                                 "a curve out of order or within the arc before it"};
 
+// Whole files that yield nothing, or less than they hold.
+inline constexpr warning_code_entry utf16_source{
+    "utf16-source", "a source saved as UTF-16, in which no keyword can be found", true};
+inline constexpr warning_code_entry byte_order_mark{
+    "byte-order-mark", "a source saved as UTF-8 with a byte-order mark"};
+inline constexpr warning_code_entry no_general_header{
+    "no-general-header", "a train file without its \"[generale]\" header: nothing in it is read",
+    true};
+inline constexpr warning_code_entry no_train_records{
+    "no-train-records", "a train file that holds no record after its header", true};
+inline constexpr warning_code_entry no_record_part{
+    "no-record-part",
+    "a line file whose general part runs to its end, so that none of its records is read", true};
+inline constexpr warning_code_entry unclosed_header{
+    "unclosed-header", "a section header without its closing or opening bracket"};
+
+// General values missing or given twice.
+inline constexpr warning_code_entry value_not_set{
+    "value-not-set", "a general value of the train that the file never sets: it is compiled as 0"};
+inline constexpr warning_code_entry setting_repeated{
+    "setting-repeated", "a setting or general value given twice: the later one replaces the first"};
+inline constexpr warning_code_entry reference_position{
+    "reference-position", "kilometre references at one position, which their ordering loses"};
+
+// Values that no line or train can have.
+inline constexpr warning_code_entry clock_time{"clock-time",
+                                               "a start clock that is not a time of day"};
+inline constexpr warning_code_entry speed_value{
+    "speed-value", "a speed of 0, or far above every speed that the line's boards show"};
+inline constexpr warning_code_entry station_name{
+    "station-name", "a station name that is empty or the same as another station's"};
+inline constexpr warning_code_entry beyond_line_end{
+    "beyond-line-end", "an object or stretch that reaches past the end of the line"};
+inline constexpr warning_code_entry mountain_kind{
+    "mountain-kind", "a mountain-side kind other than 1 to 3 or 11 to 13"};
+inline constexpr warning_code_entry board_face{"board-face",
+                                               "a board face with stripes but no speed"};
+inline constexpr warning_code_entry end_before_start{
+    "end-before-start", "a stretch, span or length whose end comes before its start"};
+inline constexpr warning_code_entry length_unit{
+    "length-unit", "a line length far shorter than its records, as if written in kilometres"};
+
+// Records that overlap or vanish.
+inline constexpr warning_code_entry slowdown_overlap{"slowdown-overlap",
+                                                     "a slowdown that begins inside another"};
+inline constexpr warning_code_entry length_like_position{
+    "length-like-position", "a length that looks like the position where the record ends"};
+inline constexpr warning_code_entry overwritten{
+    "overwritten", "an object that a later record or the grid pass overwrites"};
+
+// Keywords that match by surprise.
+inline constexpr warning_code_entry keyword_match{
+    "keyword-match", "a keyword field whose other text changes how the record is read"};
+
 }  // namespace warning_code
 
 // Every code above, in the order in which the authors' guide lists them.
@@ -86,7 +148,17 @@ inline constexpr std::array warning_code_table = {
     warning_code::text_bytes,           warning_code::series_start,
     warning_code::series_order,         warning_code::station_order,
     warning_code::timetable_order,      warning_code::mountain_order,
-    warning_code::curve_order,
+    warning_code::curve_order,          warning_code::utf16_source,
+    warning_code::byte_order_mark,      warning_code::no_general_header,
+    warning_code::no_train_records,     warning_code::no_record_part,
+    warning_code::unclosed_header,      warning_code::value_not_set,
+    warning_code::setting_repeated,     warning_code::reference_position,
+    warning_code::clock_time,           warning_code::speed_value,
+    warning_code::station_name,         warning_code::beyond_line_end,
+    warning_code::mountain_kind,        warning_code::board_face,
+    warning_code::end_before_start,     warning_code::length_unit,
+    warning_code::slowdown_overlap,     warning_code::length_like_position,
+    warning_code::overwritten,          warning_code::keyword_match,
 };
 
 }  // namespace scenario
