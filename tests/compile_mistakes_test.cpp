@@ -1,10 +1,11 @@
 // The mistakes that authors make, each applied to one clean scenario and compiled through the
 // command line: the diagnostic that tells it stands at the author's line, with its severity and
-// the words that say what happened. The clean scenario gives no diagnostic at all, and every
-// mistake compiles to the bytes (and the exit status) that the program gave before it told
-// any of them: the warnings and the scan beyond the compiled part change nothing compiled.
-// Only a mistake that loses a whole part of the scenario (a train file that yields nothing)
-// changes the exit status, from 0 to 1, and not a byte.
+// the words that say what happened; it comes with no other diagnostic than those the mistake
+// itself leads to, and a warning fails the compile under --werror. The clean scenario gives no
+// diagnostic at all, and every mistake compiles to the bytes (and the exit status) that the
+// program gave before it told any of them: the warnings and the scan beyond the compiled part
+// change nothing compiled. Only a mistake that loses a whole part of the scenario (a train file
+// that yields nothing) changes the exit status, from 0 to 1, and not a byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,6 +42,9 @@ struct told {
     int line;
     std::string head;  // what follows "FILE:LINE: ": "warning: ", "error 25: ", ...
     std::vector<std::string> phrases;
+    // The warnings and errors told besides this one (notes are not counted): most mistakes
+    // are told once and nothing else in the scenario is warned about.
+    int others = 0;
 };
 
 // How a mistake's file is saved, when that is the mistake.
@@ -151,7 +155,7 @@ const mistake mistakes[] = {
     {"SurplusValueInAStationMovesTheName",
      {},
      {{13, {"stazione,   4500,  2, 600,  0, 0, 0, 1,   1,1,0,  4,1,1, 60,  8,20, 0, PORTO"}}},
-     {T, 13, "warning: ", {"the stazione record at 4500 m takes 17 values", "\"PORTO\"", "its last value, the text, is \"0\""}}},
+     {T, 13, "warning: ", {"the stazione record at 4500 m takes 17 values", "\"PORTO\"", "its last value, the text, is \"0\""}, 2}},
     {"TextAfterANumber",
      {},
      {{6, {"sabbia,    300 kg"}}},
@@ -171,7 +175,7 @@ const mistake mistakes[] = {
     {"ThousandsSeparator",
      {{4, {"lunghezza percorso,    12,000"}}},
      {},
-     {L, 4, "warning: ", {"\"12,000\" is read as two numbers", "thousands separator (write 12000)"}},
+     {L, 4, "warning: ", {"\"12,000\" is read as two numbers", "thousands separator (write 12000)"}, 7},
      1},
     {"StationWithoutItsName",
      {},
@@ -189,7 +193,7 @@ const mistake mistakes[] = {
     {"LineEndingWithAComma",
      {},
      {{13, {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,", "  4,1,1, 60,  8,20, 0, PORTO"}}},
-     {T, 13, "error 25: ", {"the stazione record at 4500 m", "the line ends with a comma"}},
+     {T, 13, "error 25: ", {"the stazione record at 4500 m", "the line ends with a comma"}, 1},
      1},
     {"NumberWithADecimalPoint",
      {},
@@ -201,22 +205,22 @@ const mistake mistakes[] = {
     {"CommentWithACommaReadAsARecord",
      {},
      {{11, {"- nota, vedi la stazione nuova"}}},
-     {T, 11, "warning: ", {"this comment holds a comma", "\"vedi la stazione nuova\"", "as a stazione record"}},
+     {T, 11, "warning: ", {"this comment holds a comma", "\"vedi la stazione nuova\"", "as a stazione record"}, 1},
      1},
     {"CommentWithACommaMakesTheRecordFail",
      {},
      {{11, {"- nota, vedi la stazione nuova"}}},
-     {T, 11, "error 25: ", {"the stazione record: its line holds none of its 17 values", "taken from line 12"}},
+     {T, 11, "error 25: ", {"the stazione record: its line holds none of its 17 values", "taken from line 12"}, 1},
      1},
     {"CommentWithACommaInTheLineFile",
      {{19, {"- il ponte, curva stretta"}}},
      {},
-     {L, 19, "warning: ", {"this comment holds a comma", "as a curva record"}},
+     {L, 19, "warning: ", {"this comment holds a comma", "as a curva record"}, 1},
      1},
     {"ThirdCommentNamingARecord",
      {},
      {{17, {"- a", "- b", "- il segnale nuovo"}}},
-     {T, 19, "warning: ", {"a third comment line in a row", "read as a segnale record"}},
+     {T, 19, "warning: ", {"a third comment line in a row", "read as a segnale record"}, 1},
      1},
 
     // Texts beyond ASCII.
@@ -271,28 +275,28 @@ const mistake mistakes[] = {
     {"StationOffTheCellsAndTheHundreds",
      {},
      {{13, {"stazione,   4525,  2, 650,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,20, 0, PORTO"}}},
-     {T, 13, "error 9 at 4525 m: beyond the compiled part: ", {"the length 650 m is not a multiple of 100 m"}},
+     {T, 13, "error 9 at 4525 m: beyond the compiled part: ", {"the length 650 m is not a multiple of 100 m"}, 1},
      1},
     {"CabSignallingWithBothEndsOffTheCells",
      {{11, {"ripetizione segnali 4 codici,    1025,    11025"}}},
      {},
-     {L, 11, "error 4: beyond the compiled part: ", {"ends at 11025 m"}},
+     {L, 11, "error 4: beyond the compiled part: ", {"ends at 11025 m"}, 1},
      1},
     {"MistakeAfterAnError",
      {},
      {{13, {"stazione,   4510,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,20, 0, PORTO"}},
       {20, {"segnale,   3000, 2, 4, 1, 0, 0,     2, 2, 1, 0, 0"}}},
-     {T, 20, "error 16 at 3000 m: beyond the compiled part: ", {"cell 61 already holds a signal"}},
+     {T, 20, "error 16 at 3000 m: beyond the compiled part: ", {"cell 61 already holds a signal"}, 1},
      1},
     {"TrainFileBeyondALineError",
      {{24, {"montagna, 9000,9400,1", "cartello indicatore,  2500, (x)"}}},
      {{19, {"segnal,   3000, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0"}}},
-     {T, 19, "warning: beyond the compiled part: ", {"did you mean `segnale`?"}},
+     {T, 19, "warning: beyond the compiled part: ", {"did you mean `segnale`?"}, 1},
      1},
     {"RecordBeyondTheGridLeavesTheRestToTheScan",
      {{4, {"lunghezza percorso,    1000"}}},
      {},
-     {L, 24, "error 15 at 9000 m: beyond the compiled part: ", {"the montagna record at 9000 m lies beyond the cell grid"}},
+     {L, 24, "error 15 at 9000 m: beyond the compiled part: ", {"the montagna record at 9000 m lies beyond the cell grid"}, 4},
      1},
 
     // Whole files that yield nothing: told once, at the file.
@@ -339,7 +343,7 @@ const mistake mistakes[] = {
     {"UnclosedSectionHeader",
      {{12, {"[pendenze"}}},
      {},
-     {L, 12, "warning: ", {"has no closing \"]\"", "does not end the general part", "[unclosed-header]"}}},
+     {L, 12, "warning: ", {"has no closing \"]\"", "does not end the general part", "[unclosed-header]"}, 4}},
 
     // Values that no line or train can have.
     {"ClockMinutesOf60OrMore",
@@ -359,11 +363,11 @@ const mistake mistakes[] = {
     {"TimesGoingBackwards",
      {},
      {{14, {"stazione,  10000,  2, 600,  1, 0, 0,   1,1,0,  4,1,1,  0,  8,19, 0, MONTE"}}},
-     {T, 14, "warning: ", {"its time 8:19:00 is earlier than 8:20:00", "[timetable-order]"}}},
+     {T, 14, "warning: ", {"the stazione record at 10000 m (MONTE): its time 8:19:00 is earlier than 8:20:00 at the station at 4500 m (PORTO)", "[timetable-order]"}}},
     {"StationHoursOf24OrMore",
      {},
      {{13, {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  25,20, 0, PORTO"}}},
-     {T, 13, "warning: ", {"the time 25:20:0 is not a time of day", "[station-time]"}}},
+     {T, 13, "warning: ", {"the time 25:20:0 is not a time of day", "[station-time]"}, 1}},
     {"SpeedLimitOfZero",
      {},
      {{10, {"velocita' limite ,  1500    ,  0"}}},
@@ -427,7 +431,131 @@ const mistake mistakes[] = {
     {"LineLengthInKilometres",
      {{4, {"lunghezza percorso,    12"}}},
      {},
-     {L, 4, "warning: ", {"lunghezza percorso is 12 m, far shorter than the records that follow", "write 12000", "[length-unit]"}},
+     {L, 4, "warning: ", {"lunghezza percorso is 12 m, far shorter than the records that follow", "write 12000", "[length-unit]"}, 6},
+     1},
+
+    // Values that compile into something other than what they say: out of their range, out
+    // of order, or flags that the compile clears.
+    {"GradientOutsideItsByte",
+     {{15, {"pendenza  , 6000   , 160"}}},
+     {},
+     {L, 15, "warning: ", {"the pendenza record at 6000 m: gradient 160 lies outside -100 to 155 per mille; it is stored as -96"}}},
+    {"GradientOutOfOrderStartsLate",
+     {{14, {"pendenza  , 2000   , 0", "pendenza  , 1500   , 2"}}},
+     {},
+     {L, 15, "warning: ", {"the pendenza record at 1500 m comes after the one at 2000 m: the cells are filled in file order, so gradient 2 takes effect only from cell 41 (2050 m), not cell 30"}}},
+    {"GradientsInOneCellShiftTheSecond",
+     {{14, {"pendenza  , 2000   , 0", "pendenza  , 2020   , 1"}}},
+     {},
+     {L, 15, "warning: ", {"falls in cell 40, which the records before it have already filled"}}},
+    {"GradientInCellZeroReplacesTheOneBefore",
+     {{13, {"pendenza  , 0      , 2", "pendenza  , 20     , 1", "pendenza  , 500    , 4"}}},
+     {},
+     {L, 14, "warning: ", {"replaces before that one fills any cell"}}},
+    {"CurveOutOfOrderAddsNothing",
+     {{20, {"curvad4,  8000,  300", "curvas3,  2000,  100"}}},
+     {},
+     {L, 21, "warning: ", {"the curva record at 2000 m comes after the curve at 8000 m: the plan is drawn in file order and has already reached metre 8300, so this arc adds nothing"}}},
+    {"CurveOutOfOrderIsDrawnInPart",
+     {{20, {"curvad4,  8000,  300", "curvas3,  7000,  1500"}}},
+     {},
+     {L, 21, "warning: ", {"so only metres 8301 to 8500 are drawn as this arc"}}},
+    {"CurveWithinThePreviousArcAddsNothing",
+     {{20, {"curvad4,  8000,  300", "curvas3,  8100,  100"}}},
+     {},
+     {L, 21, "warning: ", {"the curva record at 8100 m lies within the arc before it"}}},
+    {"MountainOutOfOrderBecomesKindThree",
+     {{24, {"montagna, 9000,9400,1", "montagna, 8000,8400,2"}}},
+     {},
+     {L, 25, "warning: ", {"the montagna record at 8000 m comes after the stretch at 9000 m: list the stretches in increasing order of position; beginning no more than 150 m after that stretch's end, it counts as continuing it and its kind 2 becomes 3"}}},
+    {"BoardSpeedNotMultipleOfFive",
+     {{22, {"indicatori_vmax, 2500, 90, 95, 100, 0, 90, 97, 100, 0"}}},
+     {},
+     {L, 22, "warning: ", {"the indicatori_vmax record at 2500 m: vbd 97 km/h is not a multiple of 5 from 0 to 495"}}},
+    {"BoardSpeedOf500",
+     {{22, {"indicatori_vmax, 2500, 500, 95, 100, 0, 90, 95, 100, 0"}}},
+     {},
+     {L, 22, "warning: ", {"vas 500 km/h is not a multiple of 5 from 0 to 495"}}},
+    {"BoardStripesBeyondOneDigit",
+     {{22, {"indicatori_vmax, 2500, 90, 95, 100, 12, 90, 95, 100, 0"}}},
+     {},
+     {L, 22, "warning: ", {"strisces 12 is not a stripe count from 0 to 9"}}},
+    {"ThirdCommentInTheLineFileReadAsARecord",
+     {{24, {"- uno", "- due", "- la montagna, 6000, 6200, 1", "montagna, 9000,9400,1"}}},
+     {},
+     {L, 26, "warning: ", {"a third comment line in a row is not passed over but read as a record: it holds \"montagna\", so it is read as a montagna record"}}},
+    {"SpeedNotMultipleOfFive",
+     {},
+     {{10, {"velocita' limite ,  1500    ,  97"}}},
+     {T, 10, "warning: ", {"the velocita' limite record at 1500 m: 97 km/h is not a multiple of 5; it is stored as 95 km/h"}}},
+    {"SpeedSeriesStartingLateLeavesZero",
+     {},
+     {{9, {}}},
+     {T, 9, "warning: ", {"the velocita' limite record at 1500 m is the first of its series: cells 0 to 29 (up to 1500 m) get 0 km/h; start the series at position 0"}}},
+    {"AdherenceSeriesStartingLateLeavesZero",
+     {},
+     {{8, {"aderenza,  100, 100"}}},
+     {T, 8, "warning: ", {"the aderenza record at 100 m is the first of its series: cells 0 to 1 (up to 100 m) get adherence 0"}}},
+    {"SpeedOutOfOrderStartsLate",
+     {},
+     {{10, {"velocita' limite ,  1500    ,  100", "velocita' limite ,  1000    ,  80"}}},
+     {T, 11, "warning: ", {"the velocita' limite record at 1000 m comes after the one at 1500 m: the cells are filled in file order, so 80 km/h takes effect only from cell 31 (1550 m), not cell 20"}}},
+    {"AdherenceInTheSameCellShiftsIt",
+     {},
+     {{8, {"aderenza,  0, 100", "aderenza,  500, 90", "aderenza,  520, 80"}}},
+     {T, 10, "warning: ", {"the aderenza record at 520 m falls in cell 10, which the records before it have already filled: the cells are filled in file order, so adherence 80 takes effect only from cell 11 (550 m)"}}},
+    {"AdherenceOutsideItsByte",
+     {},
+     {{8, {"aderenza,  0, 100", "aderenza,  1000, 300"}}},
+     {T, 9, "warning: ", {"the aderenza record at 1000 m: 300 is outside 0 to 255; only its low 8 bits are kept: it is stored as 44"}}},
+    {"SignalKindOutsideItsRange",
+     {},
+     {{20, {"segnale,   8500, 3, 4, 1, 0, 0,     2, 2, 1, 0, 0"}}},
+     {T, 20, "warning: ", {"the segnale record at 8500 m: sx 3 is outside 0 to 2, so the code rapp x 10 + sx x 3 + dx, stored as 11, no longer tells them apart"}}},
+    {"SignalRappOutsideItsRange",
+     {},
+     {{20, {"segnale,   8500, 2, 4, 1, 0, 12,    2, 2, 1, 0, 0"}}},
+     {T, 20, "warning: ", {"rapp 12 is outside 0 to 9, so the code rapp x 10 + sx x 3 + dx, stored as 128"}}},
+    {"SignalValueOutsideOneDigit",
+     {},
+     {{20, {"segnale,   8500, 2, 4, 1, 0, 0,     2, 2, 10, 0, 0"}}},
+     {T, 20, "warning: ", {"d2 10 is outside 0 to 9, so the value s2 x 10 + d2, stored as 20, no longer tells the two apart"}}},
+    {"ShortWaitingTimeIsRaisedTo101",
+     {},
+     {{20, {"segnale,   8500, 2, 4, 1, 0, 0,     2, 2, 1, 0, 50"}}},
+     {T, 20, "warning: ", {"the segnale record at 8500 m: waiting time 50 is below 101; it is raised to 101"}}},
+    {"WaitingTimeBeyond255KeepsItsLowByte",
+     {},
+     {{20, {"segnale,   8500, 2, 4, 1, 0, 0,     2, 2, 1, 0, 300"}}},
+     {T, 20, "warning: ", {"waiting time 300 is outside 0 to 255; only its low 8 bits are kept: it is stored as 44"}}},
+    {"WaitingTimeOnSignalOfOtherKindIsIgnored",
+     {},
+     {{18, {"segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 180"}}},
+     {T, 18, "warning: ", {"waiting time 180 is ignored: only a signal whose sx is 2 keeps one (this one has sx 1)"}}},
+    {"TabOnShortStationIsCleared",
+     {},
+     {{14, {"stazione,  10000,  2, 500,  1, 1, 0,   1,1,0,  4,1,1,  0,  8,27, 0, MONTE"}}},
+     {T, 14, "warning: ", {"the stazione record at 10000 m: tab 1 is stored as 0: a station shorter than 600 m keeps no tab flag (this one is 500 m)"}}},
+    {"TabOnFirstStationIsCleared",
+     {},
+     {{12, {"stazione,      0,  8, 600,  1, 1, 0,   4,0,0,  2,1,0,  1,  8,15, 0, LAGO"}}},
+     {T, 12, "warning: ", {"the stazione record at 0 m: tab 1 is stored as 0: the first station keeps no tab flag"}}},
+    {"MarOnTypeSevenIsCleared",
+     {},
+     {{14, {"stazione,  10000,  7, 600,  1, 0, 1,   1,1,0,  4,1,1,  0,  8,27, 0, MONTE"}}},
+     {T, 14, "warning: ", {"the stazione record at 10000 m: mar 1 has no effect and is stored as 0: a station of type 7 has no centred area for it to lengthen"}}},
+    {"MarOnFirstStationIsCleared",
+     {},
+     {{12, {"stazione,      0,  2, 400,  1, 0, 1,   4,0,0,  2,1,0,  1,  8,15, 0, LAGO"}}},
+     {T, 12, "warning: ", {"the stazione record at 0 m: mar 1 lengthens the first station's area by 50 m but is stored as 0"}}},
+    {"StationMinutesOf60OrMore",
+     {},
+     {{14, {"stazione,  10000,  2, 600,  1, 0, 0,   1,1,0,  4,1,1,  0,  8,75, 0, MONTE"}}},
+     {T, 14, "warning: ", {"the stazione record at 10000 m: the time 8:75:0 is not a time of day (hours 0 to 23, minutes and seconds 0 to 59); it is stored as 33300 s, that is 9:15:00"}}},
+    {"StationsOutOfOrder",
+     {},
+     {{13, {"stazione,  10000,  2, 600,  1, 0, 0,   1,1,0,  4,1,1,  0,  8,27, 0, MONTE"}}, {14, {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,30, 0, PORTO"}}},
+     {T, 14, "warning: ", {"the stazione record at 4500 m comes after the station at 10000 m: list the stations in increasing order of position"}, 1},
      1},
 
     // Records that overlap or vanish, told at the record that caused it.
@@ -455,7 +583,7 @@ const mistake mistakes[] = {
      {{26, {"cartello indicatore,  7850, (a)", "cartello indicatore,  7900, (b)", "cartello indicatore,  5000,    (  Km. ) (5.000)"}}},
      {{16, {"rallentamento,   7000, 60, 1000, 0, 1, 0", "rallentamento,   7500, 60, 200, 0, 1, 0"}},
       {20, {"segnale,   7950, 2, 4, 1, 0, 0,     2, 2, 1, 0, 0", "segnale,   8500, 2, 4, 1, 0, 0,     2, 2, 1, 0, 0"}}},
-     {T, 16, "error 13 at 7750 m: ", {"the rallentamento record at 7000 m (its start in cell 141), followed to the end in cell 155"}},
+     {T, 16, "error 13 at 7750 m: ", {"the rallentamento record at 7000 m (its start in cell 141), followed to the end in cell 155"}, 2},
      1},
 
     // Keywords that match by surprise.
@@ -523,6 +651,21 @@ std::vector<std::string> report_lines(const std::string& report) {
     return lines;
 }
 
+// The warnings and errors of a report: its lines that begin with a source file's path and go
+// on with the severity, with or without a line number.
+int diagnostic_count(const std::string& report, const author_folder& folder) {
+    int count = 0;
+    for (const std::string& line : report_lines(report)) {
+        if (!line.starts_with(folder.string())) {
+            continue;
+        }
+        const std::size_t colon = line.find(": ");
+        const std::string_view after = std::string_view(line).substr(colon + 2);
+        count += after.starts_with("warning: ") || after.starts_with("error") ? 1 : 0;
+    }
+    return count;
+}
+
 class Mistakes : public testing::TestWithParam<mistake> {};
 
 TEST_P(Mistakes, AreToldAtTheAuthorsLine) {
@@ -552,6 +695,14 @@ TEST_P(Mistakes, AreToldAtTheAuthorsLine) {
     }
     EXPECT_TRUE(found) << "no line starts with \"" << start << "\" and holds every phrase:\n"
                        << result.standard_error;
+    EXPECT_EQ(diagnostic_count(result.standard_error, folder), m.expected.others + 1)
+        << result.standard_error;
+
+    // --werror makes any warning fail the compile that it would have left at 0.
+    if (m.exit_status == 0 && m.expected.head == "warning: ") {
+        args.emplace_back("--werror");
+        EXPECT_EQ(testing_support::run_program(args).exit_status, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Authors, Mistakes, testing::ValuesIn(mistakes),
