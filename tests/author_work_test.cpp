@@ -12,6 +12,7 @@
 #include "support/byte_compare.h"
 #include "support/program_run.h"
 #include "support/scenario_folder_files.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "support/byte_compare.h"
 #include "support/program_run.h"
+#include "support/text_edits.h"
 #include "support/warning_sources.h"
 
 namespace scenario {

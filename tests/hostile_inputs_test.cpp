@@ -24,6 +24,7 @@
 #include "support/background_run.h"
 #include "support/program_run.h"
 #include "support/scenario_folder_files.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {
@@ -70,15 +71,6 @@ std::string repeated(const std::string& text, std::size_t times) {
         all += text;
     }
     return all;
-}
-
-std::size_t count_of(const std::string& text, const std::string& word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos;
-         at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
 }
 
 void expect_no_leftovers(const fs::path& folder) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/lsp_session.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {
@@ -79,14 +80,9 @@ json at(const std::string& uri, std::uint32_t line, std::uint32_t character) {
     return {{"textDocument", {{"uri", uri}}}, {"position", text_position(line, character)}};
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
-}
-
 TEST_F(LspFeatures, MisspeltKeyIsToldFixedAndGoneAfterTheFixIsTyped) {
     // "stazione,   7400, ..." is line 40 of the train file (39 from 0).
-    const std::string misspelt = replaced(train_text_, "stazione,   7400", "stazoine,   7400");
+    const std::string misspelt = replace_first(train_text_, "stazione,   7400", "stazoine,   7400");
     const json range = {{"start", text_position(39, 0)}, {"end", text_position(39, 8)}};
     const lsp_run told =
         run_language_server(session(opened(train_uri(), misspelt) +
@@ -124,9 +120,9 @@ TEST_F(LspFeatures, MisspeltKeyIsToldFixedAndGoneAfterTheFixIsTyped) {
 
 TEST_F(LspFeatures, ErrorInOneFileNamesTheRecordInTheOther) {
     // A speed board at 1000 m and a signal there too: the signal's cell is taken.
-    const std::string line = replaced(line_text_, "[indicazioni]",
-                                      "indicatori_vmax, 1000, 60, 0, 0, 0, 60, 0, 0, 0\r\n"
-                                      "[indicazioni]");
+    const std::string line = replace_first(line_text_, "[indicazioni]",
+                                           "indicatori_vmax, 1000, 60, 0, 0, 0, 60, 0, 0, 0\r\n"
+                                           "[indicazioni]");
     const lsp_run run =
         run_language_server(session(opened(line_uri(), line) + opened(train_uri(), train_text_)));
     const json told = last_published(run, train_uri());
@@ -138,7 +134,7 @@ TEST_F(LspFeatures, ErrorInOneFileNamesTheRecordInTheOther) {
 }
 
 TEST_F(LspFeatures, HoverOutlineCompletionAndTokensShowTheCompilersView) {
-    const std::string with_empty_line = replaced(train_text_, "[codici]", "\r\n[codici]");
+    const std::string with_empty_line = replace_first(train_text_, "[codici]", "\r\n[codici]");
     const lsp_run run = run_language_server(session(
         opened(train_uri(), with_empty_line) +
         lsp_request(2, "textDocument/hover", at(train_uri(), 62, 2)) +
@@ -195,8 +191,8 @@ TEST_F(LspFeatures, HoverOutlineCompletionAndTokensShowTheCompilersView) {
 
 TEST_F(LspFeatures, FormattedFileCompilesToTheSameBytes) {
     const std::string messy =
-        replaced(train_text_, "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0",
-                 "segnale,1000,1,4,1,0,0,0,0,0,0,0");
+        replace_first(train_text_, "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0",
+                      "segnale,1000,1,4,1,0,0,0,0,0,0,0");
     const lsp_run run = run_language_server(
         session(opened(train_uri(), messy) +
                 lsp_request(2, "textDocument/formatting",
@@ -246,7 +242,7 @@ TEST_F(LspFeatures, TextsBeyondAsciiKeepTheirColumnsAndBytes) {
     // character that Windows-1252 has not ("😀", two UTF-16 units) is read as "?", and a field
     // after it stands at the editor's column all the same.
     const std::string board = "cartello indicatore,  5000,    (\xC3\x88 \xF0\x9F\x98\x80), extra";
-    const std::string line = replaced(line_text_, "[fine]", board + "\r\n[fine]");
+    const std::string line = replace_first(line_text_, "[fine]", board + "\r\n[fine]");
     const lsp_run run = run_language_server(session(opened(line_uri(), line)));
     const json told = last_published(run, line_uri());
     ASSERT_EQ(told.size(), 2u) << told.dump(2);

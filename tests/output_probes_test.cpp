@@ -14,6 +14,7 @@
 #include "support/program_run.h"
 #include "support/scenario_folder_files.h"
 #include "support/shell_run.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {
@@ -27,12 +28,6 @@ const std::string train = "5284";
 // A station name and a board text that would retitle the terminal and clear it.
 const std::string hostile_station = "CASCINE\x1b]0;owned\x07";
 const std::string hostile_board = "(\x1b[2J) (18.600)";
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
 
 // Every file of a folder with its bytes, to tell afterwards what a run changed.
 std::map<std::string, std::string> files_of(const fs::path& folder) {
@@ -60,10 +55,12 @@ class OutputProbes : public testing::Test {
             ASSERT_EQ(run_program({"sources", "--dir", folder.string()}).exit_status, 0);
         }
         const fs::path hostile = folders_->hostile.path();
-        put_file(hostile / train_source_file, replaced(read_text_file(hostile / train_source_file),
-                                                       "VALDORA CASCINE", hostile_station));
-        put_file(hostile / line_source_file, replaced(read_text_file(hostile / line_source_file),
-                                                      "(  Km. ) (18.600)", hostile_board));
+        put_file(hostile / train_source_file,
+                 replace_first(read_text_file(hostile / train_source_file), "VALDORA CASCINE",
+                               hostile_station));
+        put_file(hostile / line_source_file,
+                 replace_first(read_text_file(hostile / line_source_file), "(  Km. ) (18.600)",
+                               hostile_board));
         for (const fs::path& folder : {folders_->plain.path(), folders_->hostile.path()}) {
             const program_result compiled = run_program(compile_args(folder));
             ASSERT_EQ(compiled.exit_status, 0) << compiled.standard_error;

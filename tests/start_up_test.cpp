@@ -15,6 +15,7 @@
 
 #include "app/exit_status.h"
 #include "support/program_run.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {

@@ -1,10 +1,12 @@
 // The tests' own helpers, where a fault of theirs would hang or pass a test unseen.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "support/program_run.h"
+#include "support/text_edits.h"
 
 namespace scenario {
 namespace {
@@ -29,6 +31,16 @@ TEST(TestSupport, ReplaceEveryPutsTheValueOnceForEachPlaceholderEvenWhenTheValue
     for (const replacement_case& c : cases) {
         EXPECT_EQ(replace_every(c.text, "DIR", c.value), c.expected) << c.text;
     }
+}
+
+// A fixture that edits a source which no longer holds the text it looks for must fail, not
+// pass with the source unchanged.
+TEST(TestSupport, ReplaceFirstFailsTheTestWhenTheTextIsNotThere) {
+    EXPECT_EQ(testing_support::replace_first("a, b, b", "b", "c"), "a, c, b");
+    std::string left;
+    EXPECT_NONFATAL_FAILURE(left = testing_support::replace_first("a, b", "x", "c"),
+                            "does not hold \"x\"");
+    EXPECT_EQ(left, "a, b");
 }
 
 TEST(TestSupport, TemporaryFolderNameStartsAsAskedAndTheFolderIsGoneAfterwards) {

@@ -76,16 +76,4 @@ inline program_result run_program(const std::vector<std::string>& args,
     return run_program_at(SCENARIO_BUILDER_EXE, args, prefix);
 }
 
-// `text` with every `placeholder` replaced by `value`. The search goes on after each value put
-// in, so a value that holds the placeholder itself (a folder that mkdtemp happened to name
-// scenario-test-PDIRvL, for "DIR") is left as it is instead of being replaced for ever.
-inline std::string replace_every(std::string text, std::string_view placeholder,
-                                 std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
-
 }  // namespace scenario::testing_support

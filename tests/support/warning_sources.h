@@ -63,15 +63,6 @@ inline program_result compile_sources(const std::filesystem::path& folder, bool 
     return run_program(args);
 }
 
-inline std::size_t count_of(const std::string& text, const std::string& word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos;
-         at = text.find(word, at + word.size())) {
-        ++count;
-    }
-    return count;
-}
-
 inline const char* const compiled_names[] = {"R_linea.dat", "R_T.sim", "R_T.dat"};
 
 }  // namespace scenario::testing_support
