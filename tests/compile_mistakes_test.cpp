@@ -467,7 +467,7 @@ const mistake mistakes[] = {
     {"MountainOutOfOrderBecomesKindThree",
      {{24, {"montagna, 9000,9400,1", "montagna, 8000,8400,2"}}},
      {},
-     {L, 25, "warning: ", {"the montagna record at 8000 m comes after the stretch at 9000 m: list the stretches in increasing order of position; beginning no more than 150 m after that stretch's end, it counts as continuing it and its kind 2 becomes 3"}}},
+     {L, 25, "warning: ", {"the montagna record at 8000 m comes after the stretch at 9000 m: list the stretches in increasing order of position; a stretch that begins no more than 150 m after the end of the one before it (9400 m) counts as continuing it, so its kind 2 becomes 3"}}},
     {"BoardSpeedNotMultipleOfFive",
      {{22, {"indicatori_vmax, 2500, 90, 95, 100, 0, 90, 97, 100, 0"}}},
      {},

@@ -59,8 +59,9 @@ void warn_about_mountain_order(line_reading& reading, std::int32_t inizio, std::
         low_32_bits(std::int64_t{inizio} - reading.montagne_fine[n]) <= continuation_gap;
     if (continues && own_kind != 3) {
         message +=
-            "; beginning no more than 150 m after that stretch's end, it counts as "
-            "continuing it and its kind " +
+            "; a stretch that begins no more than 150 m after the end of the one before "
+            "it (" +
+            std::to_string(reading.montagne_fine[n]) + " m) counts as continuing it, so its kind " +
             std::to_string(own_kind) + " becomes 3";
     }
     reading.cursor.warn_at(warning_code::mountain_order, start_place, std::move(message));
