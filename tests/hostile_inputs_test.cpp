@@ -417,10 +417,10 @@ struct stop_case {
 
 class StoppedRun : public testing::TestWithParam<stop_case> {};
 
-// The run is caught while its partial file is there (stopped with SIGSTOP, to look), then
+// The run is caught while a partial file of it is there (stopped with SIGSTOP, to look), then
 // given the signal. It must end by that signal, leaving no partial file and no lock file, and
-// every compiled file as it was or whole. Under umask 077 the lock file it held was open to
-// every user.
+// the compiled files all as they were or all whole: never a set half old, half new. Under
+// umask 077 the lock file it held was open to every user.
 TEST_P(StoppedRun, RemovesItsPartialFilesAndLockBeforeItEnds) {
     temporary_folder folder;
     put_long_line_sources(folder.path());
@@ -443,6 +443,19 @@ TEST_P(StoppedRun, RemovesItsPartialFilesAndLockBeforeItEnds) {
         if (!caught) {
             continue;
         }
+        // The stop takes effect a moment after it is sent: the run may have put its files in
+        // place (or ended) meanwhile, and is caught only if a partial file is still there once
+        // it stands.
+        if (!wait_until_stopped(pid)) {
+            caught = false;
+            continue;
+        }
+        if (partial_files_in(folder.path()).empty()) {
+            caught = false;
+            ::kill(pid, SIGCONT);
+            wait_for_end(pid);
+            continue;
+        }
         struct stat lock {};
         ASSERT_EQ(::stat((folder.path() / lock_file).c_str(), &lock), 0)
             << "no lock file while the run writes";
@@ -456,10 +469,15 @@ TEST_P(StoppedRun, RemovesItsPartialFilesAndLockBeforeItEnds) {
     ::umask(mask);
     ASSERT_TRUE(caught) << "no run was caught while writing";
     expect_no_leftovers(folder.path());
+    std::size_t earlier = 0;
+    std::size_t whole = 0;
     for (std::size_t i = 0; i < compiled_files.size(); ++i) {
         const std::string now = read_text_file(folder.path() / compiled_files[i]);
-        EXPECT_TRUE(now == earlier_run || now == complete[i]) << compiled_files[i];
+        earlier += now == earlier_run ? 1 : 0;
+        whole += now == complete[i] ? 1 : 0;
     }
+    EXPECT_TRUE(earlier == compiled_files.size() || whole == compiled_files.size())
+        << earlier << " files as they were, " << whole << " whole, of " << compiled_files.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun,

@@ -7,6 +7,11 @@ namespace scenario {
 // the partial files and the lock file of the run before it ends.
 void prepare_process();
 
+// The status the process ends with. A run that SIGINT or SIGTERM reached ends by that signal
+// even when its work was done before the signal's cleaning-up could end it, so that whoever
+// stopped it never sees a success it did not wait for.
+int end_of_run(int status);
+
 // The end of a run on a failure that nothing handles (std::terminate): the run's partial files
 // and lock file removed, a message, exit status 2. For memory exhausted in a place where the
 // exception cannot travel (a thread, a destructor); elsewhere main catches it.

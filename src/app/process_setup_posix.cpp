@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -33,11 +34,15 @@ void hold_closed_standard_descriptors() {
 
 // The write end takes the number of a signal that stops the run; the thread below reads it.
 int stop_pipe[2] = {-1, -1};
+// The signal handed on, for a run that reaches its end before the thread has ended it.
+std::atomic<int> stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set in a signal handler");
 
-// All that a signal handler does: it hands the signal's number on, with one write, which is
-// safe in a handler.
+// All that a signal handler does: it notes the signal and hands its number on, with one
+// write, which is safe in a handler.
 void hand_on_stop(int number) {
     const int saved = errno;
+    stop_signal.store(number);
     const auto byte = static_cast<unsigned char>(number);
     [[maybe_unused]] const ssize_t written = ::write(stop_pipe[1], &byte, 1);
     errno = saved;
@@ -50,6 +55,9 @@ void* clean_up_when_stopped(void*) {
     unsigned char number = 0;
     while (::read(stop_pipe[0], &number, 1) != 1) {
         if (errno != EINTR) {
+            // The pipe failed (it cannot, short of a fault): the signals end the run at once.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
             return nullptr;
         }
     }
@@ -100,6 +108,16 @@ void clean_up_on_stop_signals() {
 }
 
 }  // namespace
+
+int end_of_run(int status) {
+    if (stop_signal.load() != 0) {
+        // The thread above is ending the run by the signal; the run itself does nothing more.
+        for (;;) {
+            ::pause();
+        }
+    }
+    return status;
+}
 
 void prepare_process() {
     hold_closed_standard_descriptors();

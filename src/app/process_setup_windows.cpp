@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 
@@ -11,10 +12,14 @@
 namespace scenario {
 namespace {
 
+// Set once a stop has come, for a run that reaches its end before the stop has ended it.
+std::atomic<bool> stopping{false};
+
 // Ctrl-C, Ctrl-Break or the console closed: the system runs this on a thread of its own, so
 // the run's partial files and lock file are removed here; the default handling then ends the
 // process.
 BOOL WINAPI clean_up_when_stopped(DWORD) {
+    stopping.store(true);
     remove_files_of_stopped_run();
     return FALSE;
 }
@@ -34,6 +39,14 @@ void prepare_process() {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     ::SetConsoleCtrlHandler(clean_up_when_stopped, TRUE);
     end_at_once_on_unexpected_failure();
+}
+
+// The default handling that follows the handler above ends the process; the run waits for it.
+int end_of_run(int status) {
+    if (stopping.load()) {
+        ::Sleep(INFINITE);
+    }
+    return status;
 }
 
 // A write to a pipe whose reader is gone fails on Windows without a signal.

@@ -1,9 +1,9 @@
 #include "compiler/compile_routine.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "compiler/grid_pass.h"
@@ -79,8 +79,9 @@ status stage_compiled(const compile_context& context, const std::string& name,
 // The files are written whatever the error state holds. All three are written whole under
 // their partial names before the first takes its real name: a failure while writing (a full
 // disk, a file-size limit) leaves every file of an earlier compile as it was, so that the
-// files in the folder stay one compile's. Only a failure between the renames, or a kill
-// there, can leave a set out of step, which the readers of compiled files refuse.
+// files in the folder stay one compile's, and SIGINT or SIGTERM removes all three or none.
+// Only a failed rename, or a kill that no program can handle (SIGKILL, a power cut) between
+// the renames, can leave a set out of step, which the readers of compiled files refuse.
 compile_outcome write_compiled_files(const compile_context& context) {
     const scenario_record& record = context.record;
     const scenario_identity& identity = context.options.identity;
@@ -110,15 +111,11 @@ compile_outcome write_compiled_files(const compile_context& context) {
         !written.ok()) {
         return failed(written);
     }
-    if (with_line) {
-        if (const status placed = line.put_in_place(); !placed.ok()) {
-            return failed(placed);
-        }
-    }
-    for (staged_file* file : {&items, &grid}) {
-        if (const status placed = file->put_in_place(); !placed.ok()) {
-            return failed(placed);
-        }
+    staged_file* const with_the_line[] = {&line, &items, &grid};
+    const std::span<staged_file* const> set =
+        with_line ? std::span(with_the_line) : std::span(with_the_line).subspan(1);
+    if (const status placed = put_in_place_together(set); !placed.ok()) {
+        return failed(placed);
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,18 @@ using file_pieces = std::function<file_piece()>;
 status replace_file_in_pieces(const std::filesystem::path& path, const file_pieces& next_piece);
 
 // A file's new bytes, written whole under its partial name beside it but not yet in its place.
-// Files that belong together are first all written this way and then put in place one after
-// the other, so that a failure while writing any of them leaves every old file as it was. A
-// staged file that is not put in place is removed when the object ends.
+// Files that belong together are first all written this way and then put in place together,
+// so that a failure while writing any of them leaves every old file as it was. A staged file
+// that is not put in place is removed when the object ends.
+class staged_file;
+
+// Renames each staged file over its real one, in order; afterwards they hold nothing. The run's
+// noted files are held from the first rename to the last, so that SIGINT or SIGTERM either
+// removes every partial file before the first rename or waits until the last file is in place:
+// an interruption never leaves the set half old, half new. A failed rename stops there (and
+// removes that partial file); the files before it are in place.
+status put_in_place_together(std::span<staged_file* const> files);
+
 class staged_file {
   public:
     staged_file() = default;
@@ -53,6 +63,7 @@ class staged_file {
     status put_in_place();
 
   private:
+    friend status put_in_place_together(std::span<staged_file* const> files);
     friend status stage_file_in_pieces(const std::filesystem::path& path,
                                        const file_pieces& next_piece, staged_file& staged);
     void discard();

@@ -25,6 +25,11 @@ staged_file::~staged_file() {
     discard();
 }
 
+status staged_file::put_in_place() {
+    staged_file* const self[] = {this};
+    return put_in_place_together(self);
+}
+
 std::optional<std::uint64_t> plain_file_size(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {

@@ -240,34 +240,34 @@ status stage_file_in_pieces(const std::filesystem::path& path, const file_pieces
     return status::success();
 }
 
-status staged_file::put_in_place() {
-    if (path_.empty()) {
-        return status::input_output("cannot write: nothing was staged");
-    }
-    {
-        const std::unique_lock<std::mutex> held = hold_run_files();
-        if (::rename(partial_.c_str(), path_.c_str()) != 0) {
+status put_in_place_together(std::span<staged_file* const> files) {
+    const std::unique_lock<std::mutex> held = hold_run_files();
+    for (staged_file* const file : files) {
+        if (file->path_.empty()) {
+            return status::input_output("cannot write: nothing was staged");
+        }
+        if (::rename(file->partial_.c_str(), file->path_.c_str()) != 0) {
             const int rename_error = errno;
-            const std::filesystem::path path = path_;
-            ::unlink(partial_.c_str());
-            forget_run_file(held, partial_.native());
-            ::close(std::exchange(keeper_, -1));
-            path_.clear();
-            partial_.clear();
+            const std::filesystem::path path = file->path_;
+            ::unlink(file->partial_.c_str());
+            forget_run_file(held, file->partial_.native());
+            ::close(std::exchange(file->keeper_, -1));
+            file->path_.clear();
+            file->partial_.clear();
             return refused(path, "write", rename_error);
         }
-        forget_run_file(held, partial_.native());
+        forget_run_file(held, file->partial_.native());
+        // A partial file is private to its writer (mkstemp's 0600) until it has its real name:
+        // a file of that mode is all that the cleaner of stale partial files takes, so a run
+        // killed at any moment leaves nothing it would not take. The finished file then gets
+        // the permissions that a newly created file would have.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(file->keeper_, 0666 & ~mask);
+        ::close(std::exchange(file->keeper_, -1));
+        file->path_.clear();
+        file->partial_.clear();
     }
-    // A partial file is private to its writer (mkstemp's 0600) until it has its real name:
-    // a file of that mode is all that the cleaner of stale partial files takes, so a run killed
-    // at any moment leaves nothing it would not take. The finished file then gets the
-    // permissions that a newly created file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(keeper_, 0666 & ~mask);
-    ::close(std::exchange(keeper_, -1));
-    path_.clear();
-    partial_.clear();
     return status::success();
 }
 

@@ -144,18 +144,21 @@ status stage_file_in_pieces(const std::filesystem::path& path, const file_pieces
     return status::success();
 }
 
-status staged_file::put_in_place() {
-    if (path_.empty()) {
-        return status::input_output("cannot write: nothing was staged");
+status put_in_place_together(std::span<staged_file* const> files) {
+    for (staged_file* const file : files) {
+        if (file->path_.empty()) {
+            return status::input_output("cannot write: nothing was staged");
+        }
+        if (::MoveFileExW(file->partial_.c_str(), file->path_.c_str(), MOVEFILE_REPLACE_EXISTING) ==
+            0) {
+            const DWORD move_error = ::GetLastError();
+            const std::filesystem::path path = file->path_;
+            file->discard();
+            return refused(path, "write", move_error);
+        }
+        file->path_.clear();
+        file->partial_.clear();
     }
-    if (::MoveFileExW(partial_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
-        const DWORD move_error = ::GetLastError();
-        const std::filesystem::path path = path_;
-        discard();
-        return refused(path, "write", move_error);
-    }
-    path_.clear();
-    partial_.clear();
     return status::success();
 }
 

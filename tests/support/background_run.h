@@ -76,6 +76,14 @@ inline run_end wait_for_end(pid_t pid) {
     return end_of(raw);
 }
 
+// Waits until a run sent SIGSTOP has stopped; false when it ended instead.
+inline bool wait_until_stopped(pid_t pid) {
+    int raw = 0;
+    while (::waitpid(pid, &raw, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    return WIFSTOPPED(raw);
+}
+
 // True when the run has ended; `end` then says how. Does not wait.
 inline bool has_ended(pid_t pid, run_end& end) {
     int raw = 0;
