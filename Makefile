@@ -63,9 +63,13 @@ test-plain: build
 	ctest --preset default -j $$(nproc)
 
 # The checks of .clang-tidy over every file of src/ and tests/ that the default build compiles
-# (its compile_commands.json); a finding is an error.
+# (its compile_commands.json); a finding is an error. clang-tidy reads each file without the
+# tests' precompiled header, which is GCC's, so that each file is checked as it is written.
 lint: build
-	run-clang-tidy -p build -j 2 -quiet '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 || \
+	mkdir -p build/lint
+	sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' build/compile_commands.json \
+	    >build/lint/compile_commands.json
+	run-clang-tidy -p build/lint -j 2 -quiet '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 || \
 	    { grep -E -A3 'error:' build/lint.log; echo "clang-tidy found the above (build/lint.log)"; exit 1; }
 	@echo "clang-tidy: no findings"
 
