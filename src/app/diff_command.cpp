@@ -27,7 +27,7 @@ struct diff_request {
     bool json = false;
 };
 
-constexpr std::string_view command = "diff";
+constexpr std::string_view diff_command_name = "diff";
 
 status read_side(const diff_request& request, const std::string& side, compiled_tables& tables) {
     compiled_scenario_files files;
@@ -43,15 +43,15 @@ status read_side(const diff_request& request, const std::string& side, compiled_
 int compare(const diff_request& request) {
     if (const status names = check_given_scenario_names(request.route, request.train);
         !names.ok()) {
-        return report_failure(command, names);
+        return report_failure(diff_command_name, names);
     }
     compiled_tables old_tables;
     if (const status read = read_side(request, request.old_side, old_tables); !read.ok()) {
-        return report_failure(command, read);
+        return report_failure(diff_command_name, read);
     }
     compiled_tables new_tables;
     if (const status read = read_side(request, request.new_side, new_tables); !read.ok()) {
-        return report_failure(command, read);
+        return report_failure(diff_command_name, read);
     }
     const scenario_difference difference = compare_scenarios(old_tables, new_tables);
     if (difference.empty()) {

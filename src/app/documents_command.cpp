@@ -26,7 +26,7 @@
 namespace scenario {
 namespace {
 
-constexpr std::string_view command = "documents";
+constexpr std::string_view documents_command_name = "documents";
 
 struct documents_request {
     compile_request compile;
@@ -81,7 +81,7 @@ status write_documents(const std::vector<document_file>& documents, bool force) 
             std::fprintf(stderr,
                          "scenario-builder %s: %s is kept: the route notes are written only when "
                          "there are none (--force replaces them)\n",
-                         std::string(command).c_str(), document.path.c_str());
+                         std::string(documents_command_name).c_str(), document.path.c_str());
             continue;
         }
         planned.push_back({document.path, document.bytes});
@@ -103,19 +103,20 @@ status write_documents(const std::vector<document_file>& documents, bool force) 
 int make_documents(documents_request request) {
     // The names first, as every command checks them, before the folder is locked.
     if (const status valid = check_compile_request(request.compile); !valid.ok()) {
-        return report_failure(command, valid);
+        return report_failure(documents_command_name, valid);
     }
     sheet_header header;
     if (const status checked = header_of(request, header); !checked.ok()) {
-        return report_failure(command, checked);
+        return report_failure(documents_command_name, checked);
     }
     // The folder is locked from before the sources are read until the documents are written,
     // as for every command that writes into it; a missing folder is the compile's to report.
     folder_lock lock;
     if (std::filesystem::is_directory(request.compile.folder)) {
-        if (const status locked = lock_for_writing(command, request.compile.folder, lock);
+        if (const status locked =
+                lock_for_writing(documents_command_name, request.compile.folder, lock);
             !locked.ok()) {
-            return report_failure(command, locked);
+            return report_failure(documents_command_name, locked);
         }
     }
     std::optional<std::vector<document_file>> documents;
@@ -131,12 +132,12 @@ int make_documents(documents_request request) {
         documents = documents_of(document_model_of_compile(context, filled), context.options.folder,
                                  context.options.identity);
     };
-    const int compiled = compile_scenario(request.compile, command);
+    const int compiled = compile_scenario(request.compile, documents_command_name);
     if (!documents) {
         return compiled;
     }
     if (const status written = write_documents(*documents, request.force); !written.ok()) {
-        return report_failure(command, written);
+        return report_failure(documents_command_name, written);
     }
     return compiled;
 }

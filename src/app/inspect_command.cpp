@@ -40,7 +40,7 @@ struct inspect_request {
     bool csv = false;
 };
 
-constexpr std::string_view command = "inspect";
+constexpr std::string_view inspect_command_name = "inspect";
 
 std::string kind_from_name(const std::string& file) {
     if (file.ends_with(item_file_ending)) {
@@ -181,13 +181,13 @@ int summarise(const inspect_request& request) {
     compiled_scenario_files files;
     compiled_tables tables;
     if (const status read = read_scenario(request, files, tables); !read.ok()) {
-        return report_failure(command, read);
+        return report_failure(inspect_command_name, read);
     }
     std::optional<line_window> window;
     if (const status checked =
             window_of_request(request, static_cast<std::int64_t>(tables.celle.size()), window);
         !checked.ok()) {
-        return report_failure(command, checked);
+        return report_failure(inspect_command_name, checked);
     }
     scenario_description description = describe_scenario(tables);
     if (window) {
@@ -230,31 +230,33 @@ status file_to_show(const inspect_request& request, std::string& file) {
 int show_file(const inspect_request& request) {
     std::string file;
     if (const status chosen = file_to_show(request, file); !chosen.ok()) {
-        return report_failure(command, chosen);
+        return report_failure(inspect_command_name, chosen);
     }
     const std::string kind = request.kind.empty() ? kind_from_name(file) : request.kind;
     if (kind.empty()) {
         return report_failure(
-            command, status::invalid_input("cannot tell the kind of " + file +
-                                           " from its name (.sim, _linea.dat, .dat): give --kind"));
+            inspect_command_name,
+            status::invalid_input("cannot tell the kind of " + file +
+                                  " from its name (.sim, _linea.dat, .dat): give --kind"));
     }
     const bool ranged = !request.cells.empty() || !request.kilometres.empty();
     if (request.csv && kind != "grid") {
-        return report_failure(command, status::invalid_input("--csv applies to a grid file only"));
+        return report_failure(inspect_command_name,
+                              status::invalid_input("--csv applies to a grid file only"));
     }
     if (ranged && kind == "items") {
-        return report_failure(command,
+        return report_failure(inspect_command_name,
                               status::invalid_input("--cells and --km apply to a grid or line "
                                                     "file, or to a summary"));
     }
     if (!request.cells.empty() && kind == "line") {
-        return report_failure(command,
+        return report_failure(inspect_command_name,
                               status::invalid_input("--cells applies to a grid file: give --km "
                                                     "for rows of the plan"));
     }
     std::string bytes;
     if (const status read = read_compiled_file(file, bytes); !read.ok()) {
-        return report_failure(command, read);
+        return report_failure(inspect_command_name, read);
     }
     std::ios::sync_with_stdio(false);
     std::ostream& out = std::cout;
@@ -271,12 +273,12 @@ int show_file(const inspect_request& request) {
         cell_range range;
         if (decoded.ok()) {
             if (const status sized = check_grid_cells(file, celle.size()); !sized.ok()) {
-                return report_failure(command, sized);
+                return report_failure(inspect_command_name, sized);
             }
             if (const status checked =
                     cells_of_request(request, static_cast<std::int64_t>(celle.size()), range);
                 !checked.ok()) {
-                return report_failure(command, checked);
+                return report_failure(inspect_command_name, checked);
             }
             request.csv ? print_grid_csv(out, celle, range) : print_grid_json(out, celle, range);
         }
@@ -286,13 +288,14 @@ int show_file(const inspect_request& request) {
         kilometre_range kilometres;
         if (!request.kilometres.empty() && !parse_kilometres(request.kilometres, kilometres)) {
             return report_failure(
-                command, status::invalid_input("--km " + request.kilometres +
-                                               ": give A..B in kilometres with A <= B, for "
-                                               "example 12.5..14"));
+                inspect_command_name,
+                status::invalid_input("--km " + request.kilometres +
+                                      ": give A..B in kilometres with A <= B, for "
+                                      "example 12.5..14"));
         }
         if (decoded.ok()) {
             if (const status sized = check_plan_rows(file, profilo->ultima_riga()); !sized.ok()) {
-                return report_failure(command, sized);
+                return report_failure(inspect_command_name, sized);
             }
             print_line_json(
                 out, *profilo,
@@ -300,7 +303,7 @@ int show_file(const inspect_request& request) {
         }
     }
     if (!decoded.ok()) {
-        return report_failure(command,
+        return report_failure(inspect_command_name,
                               status::failure(decoded.kind(), file + ": " + decoded.message()));
     }
     out.flush();
@@ -311,7 +314,7 @@ int show_timetable(const inspect_request& request) {
     compiled_scenario_files files;
     compiled_tables tables;
     if (const status read = read_scenario(request, files, tables); !read.ok()) {
-        return report_failure(command, read);
+        return report_failure(inspect_command_name, read);
     }
     const timetable_description timetable =
         describe_timetable(describe_scenario(tables), request.rates);
@@ -331,11 +334,11 @@ int show_timetable(const inspect_request& request) {
 int inspect(const inspect_request& request) {
     if (const status names = check_given_scenario_names(request.route, request.train);
         !names.ok()) {
-        return report_failure(command, names);
+        return report_failure(inspect_command_name, names);
     }
     if (request.file.empty()) {
         if (const status folder = check_folder_name("--dir", request.folder); !folder.ok()) {
-            return report_failure(command, folder);
+            return report_failure(inspect_command_name, folder);
         }
     }
     if (request.timetable) {

@@ -20,7 +20,7 @@
 namespace scenario {
 namespace {
 
-constexpr const char* command = "lsp";
+constexpr const char* lsp_command_name = "lsp";
 
 struct lsp_request {
     std::string log_file;
@@ -29,7 +29,7 @@ struct lsp_request {
 int serve(const lsp_request& request) {
     lsp::server_log log;
     if (!request.log_file.empty() && !log.open(request.log_file)) {
-        return report_failure(command,
+        return report_failure(lsp_command_name,
                               status::input_output("cannot open the log file " + request.log_file));
     }
     survive_closed_pipes();

@@ -16,7 +16,7 @@ namespace scenario {
 namespace {
 
 // The command's messages begin with the program's name alone, as the build's do.
-constexpr std::string_view command = "";
+constexpr std::string_view sources_command_name = "";
 
 struct sources_request {
     std::string folder;
@@ -25,11 +25,12 @@ struct sources_request {
 
 int write_sources(const sources_request& request) {
     if (const status made = make_output_folder(request.folder); !made.ok()) {
-        return report_failure(command, made);
+        return report_failure(sources_command_name, made);
     }
     folder_lock lock;
-    if (const status locked = lock_for_writing(command, request.folder, lock); !locked.ok()) {
-        return report_failure(command, locked);
+    if (const status locked = lock_for_writing(sources_command_name, request.folder, lock);
+        !locked.ok()) {
+        return report_failure(sources_command_name, locked);
     }
     const scenario_identity identity = builtin_identity();
     if (!request.force) {
@@ -40,13 +41,13 @@ int write_sources(const sources_request& request) {
              compose_line_table(builtin_train_table())},
         };
         if (const status kept = refuse_other_content(files, ""); !kept.ok()) {
-            return report_failure(command, kept);
+            return report_failure(sources_command_name, kept);
         }
     }
     using writer = status (*)(const std::string&, const scenario_identity&);
     for (const writer write : {dati_linea, dati_treno}) {
         if (const status written = write(request.folder, identity); !written.ok()) {
-            return report_failure(command, written);
+            return report_failure(sources_command_name, written);
         }
     }
     return exit_status::ok;

@@ -19,18 +19,18 @@ struct view_request {
     std::string output;
 };
 
-constexpr const char* command = "view";
+constexpr const char* view_command_name = "view";
 
 int write_view(const view_request& request) {
     view_page page;
-    const int compiled = compile_view_page(request.compile, command, page);
+    const int compiled = compile_view_page(request.compile, view_command_name, page);
     if (page.data_json.empty()) {
         return compiled;
     }
     if (const status written =
             replace_file(request.output, view::assemble_page(page.title, page.data_json));
         !written.ok()) {
-        return report_failure(command, written);
+        return report_failure(view_command_name, written);
     }
     return compiled;
 }

@@ -35,7 +35,7 @@ struct watch_request {
 // The port of --serve without a number: one that few other programs take.
 constexpr int default_serve_port = 8284;
 
-constexpr const char* command = "watch";
+constexpr const char* watch_command_name = "watch";
 
 std::string time_of_day() {
     const std::time_t now = std::time(nullptr);
@@ -60,7 +60,7 @@ void compile_and_draw(const watch_request& request, page_server* server, std::st
     int compiled = 0;
     if (server != nullptr) {
         view_page page;
-        compiled = compile_view_page(request.compile, command, page, &tally);
+        compiled = compile_view_page(request.compile, watch_command_name, page, &tally);
         if (!page.data_json.empty()) {
             shown = page.data_json;
             server->publish(view::assemble_page(page.title, page.data_json), page.data_json);
@@ -72,7 +72,7 @@ void compile_and_draw(const watch_request& request, page_server* server, std::st
             server->publish(view::assemble_page(page.title, stale), stale);
         }
     } else {
-        compiled = compile_scenario(request.compile, command, &tally);
+        compiled = compile_scenario(request.compile, watch_command_name, &tally);
     }
     if (tally.ran) {
         std::fprintf(stderr, "[%s] %s, %s, exit status %d\n", time_of_day().c_str(),
@@ -84,7 +84,7 @@ void compile_and_draw(const watch_request& request, page_server* server, std::st
     }
     if (request.plot_given && compiled <= exit_status::errors_recorded) {
         std::fflush(stderr);
-        plot_into_file(command, request.compile.folder,
+        plot_into_file(watch_command_name, request.compile.folder,
                        {request.compile.route, request.compile.train}, request.plot);
         std::fflush(stdout);
     }
@@ -94,11 +94,11 @@ void compile_and_draw(const watch_request& request, page_server* server, std::st
 int watch(const watch_request& request) {
     // The command line is refused as `compile` refuses it, before anything is watched.
     if (const status valid = check_compile_request(request.compile); !valid.ok()) {
-        return report_failure(command, valid);
+        return report_failure(watch_command_name, valid);
     }
     if (request.plot_given) {
         if (const status valid = check_plot_output(request.plot); !valid.ok()) {
-            return report_failure(command, valid);
+            return report_failure(watch_command_name, valid);
         }
     }
     const scenario_identity identity{request.compile.route, request.compile.train};
@@ -106,7 +106,7 @@ int watch(const watch_request& request) {
     if (const status opened = watcher.open(
             request.compile.folder, {line_source_name(identity), train_source_name(identity)});
         !opened.ok()) {
-        return report_failure(command, opened);
+        return report_failure(watch_command_name, opened);
     }
     // Stopped, its threads joined, when the watch ends by any way.
     std::unique_ptr<page_server> server;
@@ -114,7 +114,7 @@ int watch(const watch_request& request) {
         server = std::make_unique<page_server>();
         const int port = request.serve_port.empty() ? default_serve_port : request.serve_port[0];
         if (const status started = server->start(port); !started.ok()) {
-            return report_failure(command, started);
+            return report_failure(watch_command_name, started);
         }
     }
     // The data of the last page served, which a compile without a line marks as stale.
@@ -137,9 +137,10 @@ int watch(const watch_request& request) {
                 return exit_status::ok;
             case source_watcher::event::folder_gone:
                 return report_failure(
-                    command, status::not_found(request.compile.folder +
-                                               " was removed or moved away: the watch ends, "
-                                               "start it again on the folder's new path"));
+                    watch_command_name,
+                    status::not_found(request.compile.folder +
+                                      " was removed or moved away: the watch ends, "
+                                      "start it again on the folder's new path"));
         }
     }
 }
