@@ -41,7 +41,8 @@ void add_line_general(std::string& out, std::int32_t length) {
     add(out, "sfondo uno,    1");
     add(out, "sfondo due,    0");
     add(out, "sfondo tre,    0");
-    add(out, "ripetizione segnali 4 codici,    1000,    " + number((length - 1000) / 50 * 50));
+    add(out, "ripetizione segnali 4 codici,    1000,    " +
+                 number((std::int64_t{length} - 1000) / 50 * 50));
 }
 
 void add_line_block(std::string& out, std::int32_t block, std::int32_t mountain_step,
@@ -49,7 +50,7 @@ void add_line_block(std::string& out, std::int32_t block, std::int32_t mountain_
     const std::int64_t start = std::int64_t{block} * block_metres;
     constexpr std::array<int, 8> gradients = {4, 0, -3, 2, 8, -1, 0, 5};
     for (int g = 0; g < 20; ++g) {
-        add(out, "pendenza  , " + number(start + 300 + g * 500) + "    , " +
+        add(out, "pendenza  , " + number(start + 300 + std::int64_t{g} * 500) + "    , " +
                      number(gradients[(block + g) % gradients.size()]));
     }
     const int digit = 1 + block % 6;
@@ -88,7 +89,8 @@ void add_train_block(std::string& out, std::int32_t block, std::int32_t station_
                  number(block == 0 ? 60 : speeds[block % speeds.size()]));
     add(out, "aderenza,  " + number(start) + ", " + number(block % 2 == 0 ? 100 : 90));
     for (int s = 0; s < 5; ++s) {
-        add(out, "segnale, " + number(start + 1000 + s * 2000) + ", 1, 4, 1, 0, 0,  0, 0, 0, 0, 0");
+        add(out, "segnale, " + number(start + 1000 + std::int64_t{s} * 2000) +
+                     ", 1, 4, 1, 0, 0,  0, 0, 0, 0, 0");
     }
     if (block % station_step == 0) {
         const std::int64_t minutes = 8 * 60 + 15 + block;

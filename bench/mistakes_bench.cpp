@@ -64,7 +64,7 @@ std::string unchanged(std::string text) {
 }
 
 // "pendenza  , 300    , 4" becomes "pendenza  , 300    , 4, 1".
-std::string surplus_on_every_gradient(std::string text) {
+std::string surplus_on_every_gradient(const std::string& text) {
     std::string changed;
     std::size_t start = 0;
     while (start < text.size()) {
