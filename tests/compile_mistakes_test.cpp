@@ -732,8 +732,8 @@ const mistake& mistake_named(std::string_view name) {
     throw std::invalid_argument(std::string(name));
 }
 
-// A compile with many errors ends with one line that counts them and gives the error state
-// that the compiled files hold; `check` says what they would hold.
+// A compile with many errors ends with one line that counts them and gives the compile's error
+// state, the same for `check`, which writes nothing.
 TEST(ManyErrors, EndWithOneLineThatCountsThemAndGivesTheErrorState) {
     author_folder folder;
     write_mistake(folder, mistake_named("GridPassErrorStandsAtTheSlowdownItFollowed"));
@@ -744,9 +744,9 @@ TEST(ManyErrors, EndWithOneLineThatCountsThemAndGivesTheErrorState) {
         const std::vector<std::string> lines = report_lines(result.standard_error);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(),
-                  "scenario-builder " + command + ": 2 errors and 1 warning; the " +
-                      (command == "compile" ? "compiled files hold" : "compiled files would hold") +
-                      " error code 13 and position 7750 m");
+                  "scenario-builder " + command +
+                      ": 2 errors and 1 warning; the compile's error state is code 13, position "
+                      "7750 m");
     }
 }
 

@@ -20,10 +20,11 @@ std::string counted(std::size_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-// After many errors, one line that counts them and gives the error state that the compiled
-// files hold: the last error's code and position, which is what the simulator sees.
+// After many errors, one line that counts them and gives the compile's error state: the last
+// error's code and position in the compiled part, the codes of the error table. The compiled
+// files do not hold it: they are written whatever it is.
 void tell_many_errors(std::string_view command, const compile_report& report,
-                      const error_state& errors, bool written) {
+                      const error_state& errors) {
     const std::size_t error_count = report.count(severity::error);
     if (error_count < 2) {
         return;
@@ -32,9 +33,8 @@ void tell_many_errors(std::string_view command, const compile_report& report,
         command,
         counted(error_count, "error") + " and " +
             counted(report.count(severity::warning) + errors.warnings_not_kept(), "warning") +
-            "; the " + (written ? "compiled files hold" : "compiled files would hold") +
-            " error code " + std::to_string(errors.codice_errore) + " and position " +
-            std::to_string(errors.posizione_errore) + " m");
+            "; the compile's error state is code " + std::to_string(errors.codice_errore) +
+            ", position " + std::to_string(errors.posizione_errore) + " m");
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ int compile_scenario(compile_request request, std::string_view command, compile_
             break;
     }
     if (outcome.how == compile_outcome::end::compiled) {
-        tell_many_errors(command, report, context.errors, request.write_compiled_files);
+        tell_many_errors(command, report, context.errors);
     }
     if (request.after) {
         request.after(context, report);
