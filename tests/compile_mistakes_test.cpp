@@ -723,6 +723,20 @@ TEST(CleanScenario, CompilesWithoutAnyDiagnostic) {
     }
 }
 
+// PORTO is 4500 m out, 1500 m at 60 km/h and 3000 m at 100: the fastest run takes 198 s, and
+// a timetable that allows exactly that is kept, with nothing to spare.
+TEST(CleanScenario, KeepsAStationTimedToTheSecondOfTheFastestRun) {
+    author_folder folder;
+    folder.write_sources(
+        clean_line_lines(),
+        changed(
+            clean_train_lines(),
+            {{13, {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,18,18, PORTO"}}}));
+    const auto result = folder.compile({"--werror"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "");
+}
+
 const mistake& mistake_named(std::string_view name) {
     for (const mistake& m : mistakes) {
         if (m.name == name) {

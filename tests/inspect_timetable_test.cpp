@@ -86,6 +86,37 @@ TEST(InspectTimetable, RatesSetTheBrakingRunAndTheTextTellsThem) {
     EXPECT_NE(run_program({"inspect", item_file, "--braking", "0.5"}).exit_status, 0);
 }
 
+// A signal in the indicator board's cell ends the reading of the train file before its last
+// speed limit runs on to the end: from 1500 m the cells keep 0 km/h, and the view says why the
+// runs from there on are missing instead of leaving them blank.
+TEST(InspectTimetable, TellsTheCellWithoutSpeedThatLeavesALegUntimed) {
+    author_folder folder;
+    folder.write_sources(clean_line_lines(),
+                         changed(clean_train_lines(),
+                                 {{19, {"segnale,   5000, 2, 4, 0, 0, 0,     2, 1, 0, 0, 0"}}}));
+    EXPECT_EQ(folder.compile().exit_status, 1);
+    const std::vector<std::string> scenario = {"--dir", folder.string(), "--route",
+                                               "R",     "--train",       "T"};
+    std::vector<std::string> args = {"inspect", "--timetable"};
+    args.insert(args.end(), scenario.begin(), scenario.end());
+    const program_result text = run_program(args);
+    EXPECT_EQ(text.exit_status, 0) << text.standard_error;
+    EXPECT_NE(text.standard_output.find(
+                  "\n\n  no run from LAGO to PORTO: cell 30 (1500 m) has a speed limit of 0 km/h\n"
+                  "  no run from PORTO to MONTE: cell 90 (4500 m) has a speed limit of 0 km/h\n"),
+              std::string::npos)
+        << text.standard_output;
+
+    const json timetable = timetable_json(scenario);
+    ASSERT_EQ(timetable["untimed_legs"].size(), 2u);
+    EXPECT_EQ(timetable["untimed_legs"][0], json({{"from", "LAGO"},
+                                                  {"to", "PORTO"},
+                                                  {"cell", 30},
+                                                  {"position_m", 1500},
+                                                  {"beyond_series", false}}));
+    EXPECT_TRUE(timetable_json({item_file})["untimed_legs"].empty());
+}
+
 TEST(InspectTimetable, SummaryNotesATimeKeptWithLessThanAMinuteToSpare) {
     // 4500 m take 3 min 18 s; 8:18:30 leaves 12 s.
     author_folder folder;

@@ -21,22 +21,7 @@ std::size_t cell_of_metre(std::int64_t metre) {
 
 // Every cell from the one of `from` to the one of the last metre before `to` has a speed.
 bool every_cell_has_speed(const std::vector<int>& speeds, std::int64_t from, std::int64_t to) {
-    if (from < 0 || to < from) {
-        return false;
-    }
-    if (to == from) {
-        return true;
-    }
-    const std::size_t last = cell_of_metre(to - 1);
-    if (last >= speeds.size()) {
-        return false;
-    }
-    for (std::size_t cell = cell_of_metre(from); cell <= last; ++cell) {
-        if (speeds[cell] <= 0) {
-            return false;
-        }
-    }
-    return true;
+    return from >= 0 && to >= from && !first_cell_without_speed(speeds, from, to);
 }
 
 std::vector<double> bound_times(const std::vector<int>& speeds, std::int64_t from,
@@ -75,7 +60,32 @@ std::vector<double> braking_times(const std::vector<int>& speeds, std::int64_t f
     return times;
 }
 
+// A run's times kept to the microsecond. A metre's time is a fraction that no double holds
+// exactly, so a run summed metre by metre drifts from its true time by far less than a
+// microsecond, but it drifts: 1500 m at 60 km/h and 2500 m at 100 km/h come to a hair over
+// 180 s, and a timetable that allows exactly 180 s would be told it cannot be kept.
+std::vector<double> to_the_microsecond(std::vector<double> times) {
+    constexpr double microseconds_per_second = 1e6;
+    for (double& time : times) {
+        time = std::round(time * microseconds_per_second) / microseconds_per_second;
+    }
+    return times;
+}
+
 }  // namespace
+
+std::optional<std::size_t> first_cell_without_speed(const std::vector<int>& speeds,
+                                                    std::int64_t from, std::int64_t to) {
+    if (from < 0 || to <= from) {
+        return std::nullopt;
+    }
+    for (std::size_t cell = cell_of_metre(from); cell <= cell_of_metre(to - 1); ++cell) {
+        if (cell >= speeds.size() || speeds[cell] <= 0) {
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<int> speeds_in_force(std::vector<int> cell_limits,
                                  const std::vector<slowdown_stretch>& slowdowns) {
@@ -102,12 +112,12 @@ std::optional<std::vector<double>> run_times(const std::vector<int>& speeds, std
         return std::nullopt;
     }
     if (!rates) {
-        return bound_times(speeds, from, to);
+        return to_the_microsecond(bound_times(speeds, from, to));
     }
     if (rates->acceleration <= 0 || rates->braking <= 0) {
         return std::nullopt;
     }
-    return braking_times(speeds, from, to, *rates);
+    return to_the_microsecond(braking_times(speeds, from, to, *rates));
 }
 
 std::optional<double> run_seconds(const std::vector<int>& speeds, std::int64_t from,

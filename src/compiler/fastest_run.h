@@ -9,6 +9,7 @@
 //   exceeds the speed in force and stops at the end: a closer estimate of a real run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,6 +28,12 @@ struct slowdown_stretch {
 std::vector<int> speeds_in_force(std::vector<int> cell_limits,
                                  const std::vector<slowdown_stretch>& slowdowns);
 
+// The first cell from the one of `from` to the one of the last metre before `to` that has no
+// speed (0 or below) or lies beyond the cells given: where a run between the two cannot be
+// timed. None when every cell has a speed, or when `to` is not past `from`.
+std::optional<std::size_t> first_cell_without_speed(const std::vector<int>& speeds,
+                                                    std::int64_t from, std::int64_t to);
+
 // The rates of the braking run, in metres per second per second.
 struct train_rates {
     double acceleration = 0.3;
@@ -34,7 +41,8 @@ struct train_rates {
 };
 
 // The seconds taken to reach each metre from `from` up to `to` (index 0 is `from`, 0 s):
-// under the bound when `rates` is empty, else the braking run. Nothing when `to` < `from`,
+// under the bound when `rates` is empty, else the braking run, each kept to the microsecond so
+// that a run of a whole number of seconds is that number exactly. Nothing when `to` < `from`,
 // when a cell on the way has no speed (0 or below) or lies beyond the cells given.
 std::optional<std::vector<double>> run_times(const std::vector<int>& speeds, std::int64_t from,
                                              std::int64_t to,

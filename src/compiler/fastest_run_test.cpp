@@ -28,6 +28,18 @@ TEST(FastestRun, BoundRunsEveryMetreAtTheSpeedOfItsCell) {
     }
 }
 
+// A metre at 60 km/h takes 0.06 s and one at 100 km/h 0.036 s, neither of which a double
+// holds: summed metre by metre, 1500 m at 60 and 2500 m at 100 come to a hair over 180 s. A
+// run of whole seconds must be those seconds exactly, or a timetable that allows them is told
+// it cannot be kept.
+TEST(FastestRun, RunOfWholeSecondsIsExactlyThoseSeconds) {
+    std::vector<int> speeds(30, 60);
+    speeds.resize(90, 100);
+    EXPECT_EQ(run_seconds(speeds, 0, 4000, std::nullopt), 180.0);
+    EXPECT_EQ(run_seconds(speeds, 0, 4500, std::nullopt), 198.0);
+    EXPECT_EQ((*run_times(speeds, 0, 4000, std::nullopt))[1500], 90.0);
+}
+
 TEST(FastestRun, NoTimeOverACellWithoutSpeedBeyondTheCellsOrBackwards) {
     const std::vector<int> speeds = {72, 0, 72};
     EXPECT_FALSE(run_seconds(speeds, 0, 120, std::nullopt));

@@ -37,6 +37,7 @@ std::vector<place_timing> time_places(const std::vector<int>& speeds,
     std::optional<std::size_t> start;
     std::optional<std::vector<double>> bound;
     std::optional<std::vector<double>> braking;
+    std::optional<std::size_t> gap;
     for (std::size_t i = 0; i < places.size(); ++i) {
         place_timing& timing = timings[i];
         if (start) {
@@ -44,6 +45,7 @@ std::vector<place_timing> time_places(const std::vector<int>& speeds,
             timing.leg_start = start;
             timing.bound = time_at(bound, from, places[i].position);
             timing.braking = time_at(braking, from, places[i].position);
+            timing.cell_without_speed = gap;
             const std::int32_t allowed = places[i].time - places[*start].time;
             if (places[i].time > 0 && allowed >= 0) {
                 if (timing.bound) {
@@ -61,6 +63,7 @@ std::vector<place_timing> time_places(const std::vector<int>& speeds,
             const std::int64_t to = places[leg_end(places, i)].position;
             bound = run_times(speeds, from, to, std::nullopt);
             braking = run_times(speeds, from, to, rates);
+            gap = bound ? std::nullopt : first_cell_without_speed(speeds, from, to);
         }
     }
     return timings;

@@ -33,6 +33,9 @@ struct place_timing {
     // time allowed less the run's time, under each model.
     std::optional<double> bound_margin;
     std::optional<double> braking_margin;
+    // When the leg that this place lies on cannot be timed: the first cell of the leg without a
+    // speed in force (first_cell_without_speed).
+    std::optional<std::size_t> cell_without_speed;
 
     // The clock time at which the bound passes: the leg start's time plus `bound`.
     std::optional<double> earliest(const std::vector<timetable_place>& places) const;

@@ -19,11 +19,10 @@ constexpr int seconds_per_minute = 60;
 constexpr int seconds_per_hour = 3600;
 constexpr int hours_per_day = 24;
 
-// A run's seconds, up to the next whole second; a whole second summed as a hair more stays
-// that second.
+// A run's seconds, up to the next whole second. The run's times are kept to the microsecond
+// (fastest_run.h), so a run of whole seconds is not raised to the next one.
 double whole_seconds_up(double seconds) {
-    constexpr double tolerance = 1e-6;
-    return std::ceil(seconds - tolerance);
+    return std::ceil(seconds);
 }
 
 std::string duration_text(double seconds) {

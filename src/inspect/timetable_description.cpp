@@ -66,10 +66,20 @@ timetable_description describe_timetable(const scenario_description& description
     for (const station_description& station : description.stations) {
         places.push_back({station.pos, station.time > 0 ? station.time : 0});
     }
-    const std::vector<place_timing> timings = time_places(cell_speeds(description), places, rates);
+    const std::vector<int> speeds = cell_speeds(description);
+    const std::vector<place_timing> timings = time_places(speeds, places, rates);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const station_description& station = description.stations[i];
         const place_timing& timing = timings[i];
+        const bool leg_ends_here = places[i].time > 0 || i + 1 == places.size();
+        if (timing.cell_without_speed && timing.leg_start && leg_ends_here) {
+            timetable.untimed_legs.push_back({
+                description.stations[*timing.leg_start].nome,
+                station.nome,
+                static_cast<std::int64_t>(*timing.cell_without_speed),
+                *timing.cell_without_speed >= speeds.size(),
+            });
+        }
         timetable.rows.push_back({
             station.nome,
             station.pos,

@@ -29,10 +29,21 @@ struct timetable_row {
     std::optional<double> braking_margin;
 };
 
+// A leg between two stations that no run can time, and the first cell on it that stops it:
+// one with a speed limit of 0 km/h (as every cell after the last speed-limit record that a
+// compile read, when an error ended its reading), or one beyond the cells the series reach.
+struct untimed_leg {
+    std::string from;  // UTF-8
+    std::string to;
+    std::int64_t cell = 0;
+    bool beyond_series = false;
+};
+
 struct timetable_description {
     std::optional<std::int32_t> start_clock;  // seconds from midnight
     train_rates rates;
     std::vector<timetable_row> rows;
+    std::vector<untimed_leg> untimed_legs;
 };
 
 timetable_description describe_timetable(const scenario_description& description,

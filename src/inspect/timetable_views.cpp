@@ -5,6 +5,7 @@
 #include <string>
 
 #include "format/item_meaning.h"
+#include "format/scenario_record.h"
 #include "inspect/author_json.h"
 #include "inspect/timetable_description.h"
 
@@ -80,6 +81,16 @@ void print_timetable_text(std::ostream& out, const timetable_description& timeta
                    duration_text(row.bound_margin).c_str(),
                    duration_text(row.braking_margin).c_str()));
     }
+    if (!timetable.untimed_legs.empty()) {
+        out << '\n';
+    }
+    for (const untimed_leg& leg : timetable.untimed_legs) {
+        out << "  no run from " << leg.from << " to " << leg.to << ": cell " << leg.cell << " ("
+            << leg.cell * cell_metres << " m) "
+            << (leg.beyond_series ? "lies beyond the cells that the speed limits reach"
+                                  : "has a speed limit of 0 km/h")
+            << '\n';
+    }
 }
 
 void print_timetable_json(std::ostream& out, const timetable_description& timetable,
@@ -106,6 +117,15 @@ void print_timetable_json(std::ostream& out, const timetable_description& timeta
         });
     }
     json["stations"] = std::move(stations);
+    author_json legs = author_json::array();
+    for (const untimed_leg& leg : timetable.untimed_legs) {
+        legs.push_back({{"from", leg.from},
+                        {"to", leg.to},
+                        {"cell", leg.cell},
+                        {"position_m", leg.cell * cell_metres},
+                        {"beyond_series", leg.beyond_series}});
+    }
+    json["untimed_legs"] = std::move(legs);
     out << json.dump(2) << '\n';
 }
 

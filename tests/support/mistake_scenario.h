@@ -4,7 +4,9 @@
 // the lines it gives, so that every mistake is applied to the same clean scenario.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,10 @@ inline std::vector<std::string> changed(std::vector<std::string> lines,
     // From the last line up, so that the line numbers of the changes stay those of the
     // clean file.
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        if (change->line < 1 || static_cast<std::size_t>(change->line) > lines.size()) {
+            throw std::out_of_range("no line " + std::to_string(change->line) + " in a file of " +
+                                    std::to_string(lines.size()) + " lines");
+        }
         const auto at = lines.begin() + (change->line - 1);
         lines.erase(at);
         lines.insert(lines.begin() + (change->line - 1), change->lines.begin(),
