@@ -232,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
               compile_of("compile"),
               "",
               0,
-              {},
+              {"warning: the cartello indicatore record at 550 m: the text "
+               "\"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...\" is 10485760 bytes long, and the "
+               "item file keeps only its first 65535: the simulator shows it cut there; write "
+               "a shorter text [text-length]"},
               false,
               // The text keeps the first 65535 bytes, as many as its length field can count.
               [](const fs::path& folder) {

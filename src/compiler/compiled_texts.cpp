@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "format/compiled_layouts.h"
 #include "source/code_page.h"
 #include "source/visible_text.h"
 
@@ -67,28 +68,43 @@ void warn_about_control(source_reading& reading, std::string_view text, field_lo
             "without it");
 }
 
-}  // namespace
-
-void store_text(source_reading& reading, std::string& target, field_location text_place,
-                std::string_view what) {
-    target = reading.record.riga;
-    const std::string head = reading.cursor.record_phrase() + ": " + std::string(what);
-    warn_about_control(reading, target, text_place, head);
-    if (is_ascii(target)) {
+// The item file counts a text's length in 16 bits, so it keeps the first 65535 bytes of a
+// longer one, and the simulator shows the text cut there.
+void warn_about_length(source_reading& reading, std::string_view text, field_location place,
+                       const std::string& head) {
+    if (text.size() <= item_testo_max_bytes) {
         return;
+    }
+    constexpr std::size_t shown_bytes = 40;
+    reading.cursor.warn_at(warning_code::text_length, place,
+                           head + " \"" + visible_text(text.substr(0, shown_bytes)) + "...\" is " +
+                               std::to_string(text.size()) +
+                               " bytes long, and the item file keeps only its first " +
+                               std::to_string(item_testo_max_bytes) +
+                               ": the simulator shows it cut there; write a "
+                               "shorter text");
+}
+
+// The text in the simulator's code page: converted from UTF-8 when the author asked for it,
+// else as written and told when it holds bytes beyond ASCII. False when a character has no
+// place in the code page: the text is refused, and the compile writes nothing.
+bool to_code_page(source_reading& reading, std::string& target, field_location text_place,
+                  const std::string& head) {
+    if (is_ascii(target)) {
+        return true;
     }
     if (!reading.context.options.utf8_texts) {
         warn_about_bytes(reading, target, text_place, head);
-        return;
+        return true;
     }
     const code_page_conversion conversion = utf8_to_windows_1252(target);
     switch (conversion.how) {
         case code_page_conversion::result::converted:
             target = conversion.text;
-            return;
+            return true;
         case code_page_conversion::result::not_utf8:
             warn_about_bytes(reading, target, text_place, head);
-            return;
+            return true;
         case code_page_conversion::result::no_place: {
             const std::string character = target.substr(conversion.offset, conversion.length);
             reading.errors.refuse_text(
@@ -98,8 +114,21 @@ void store_text(source_reading& reading, std::string& target, field_location tex
                     code_point_text(conversion.code_point) +
                     "), which has no place in Windows-1252, the simulator's code page: nothing "
                     "is written; write the text without it");
-            return;
+            return false;
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+void store_text(source_reading& reading, std::string& target, field_location text_place,
+                std::string_view what) {
+    target = reading.record.riga;
+    const std::string head = reading.cursor.record_phrase() + ": " + std::string(what);
+    warn_about_control(reading, target, text_place, head);
+    if (to_code_page(reading, target, text_place, head)) {
+        warn_about_length(reading, target, text_place, head);
     }
 }
 

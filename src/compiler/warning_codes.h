@@ -66,6 +66,8 @@ inline constexpr warning_code_entry text_bytes{"text-bytes",
                                                "a text holds bytes beyond 7-bit ASCII"};
 inline constexpr warning_code_entry text_control{
     "text-control", "a station name or board text holds a control character"};
+inline constexpr warning_code_entry text_length{
+    "text-length", "a station name or board text longer than the item file keeps"};
 
 // The order of records along the line.
 inline constexpr warning_code_entry series_start{
@@ -143,6 +145,7 @@ inline constexpr warning_code_entry keyword_match{
 }  // namespace warning_code
 
 // Every code above, in the order in which the authors' guide lists them.
+// clang-format off
 inline constexpr std::array warning_code_table = {
     warning_code::unread_key,
     warning_code::key_before_header,
@@ -162,6 +165,7 @@ inline constexpr std::array warning_code_table = {
     warning_code::station_time,
     warning_code::text_bytes,
     warning_code::text_control,
+    warning_code::text_length,
     warning_code::series_start,
     warning_code::series_order,
     warning_code::station_order,
@@ -192,5 +196,6 @@ inline constexpr std::array warning_code_table = {
     warning_code::overwritten,
     warning_code::keyword_match,
 };
+// clang-format on
 
 }  // namespace scenario
