@@ -30,6 +30,7 @@ void memo_montagna(line_reading& reading, std::int32_t inizio, std::int32_t fine
 
     const std::int64_t first_cell = cella_di_inizio(inizio);
     const auto last_cell = static_cast<std::int64_t>(nearest(fine / 50.0 - 1.0));
+    reading.context.origins.note_mountain(first_cell, last_cell, reading.origin(inizio));
     std::int64_t count = 0;
     for (std::int64_t i = first_cell; i <= last_cell; ++i) {
         cella& cell = reading.record.celle[static_cast<std::size_t>(i)];

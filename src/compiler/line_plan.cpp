@@ -121,11 +121,16 @@ record_outcome read_curve(line_reading& reading) {
     reading.previous_curve = inizio;
 
     profile_steps& profilo = *reading.record.profilo;
-    if (!advance(reading, inizio, [&](std::int32_t last) { profilo.add_straight_steps(last); }) ||
-        !advance(reading, fine, [&](std::int32_t last) { profilo.add_arc_steps(last, k); })) {
+    if (!advance(reading, inizio, [&](std::int32_t last) { profilo.add_straight_steps(last); })) {
         return plan_too_long(reading);
     }
-    return record_outcome::next;
+    const std::int64_t arc_start = reading.next_metre;
+    const bool plan_goes_on =
+        advance(reading, fine, [&](std::int32_t last) { profilo.add_arc_steps(last, k); });
+    if (reading.next_metre > arc_start) {
+        reading.context.origins.note_arc(arc_start, reading.next_metre - 1, reading.origin(inizio));
+    }
+    return plan_goes_on ? record_outcome::next : plan_too_long(reading);
 }
 
 void finish_plan(line_reading& reading) {

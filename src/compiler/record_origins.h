@@ -60,6 +60,18 @@ class record_origins {
         return entry < entries_.size() ? entries_[entry] : none_;
     }
 
+    // Records that cover a stretch of the line rather than cells of their own. An arc of the
+    // plan is noted with the metres it drew: the plan is drawn forward only, so the stretches
+    // are noted in order along the line and never overlap. A mountain-side stretch is noted
+    // with its cells, in file order; a later stretch writes over the cells it shares.
+    void note_arc(std::int64_t first_metre, std::int64_t last_metre, const record_origin& origin);
+    void note_mountain(std::int64_t first_cell, std::int64_t last_cell,
+                       const record_origin& origin);
+    // The curve record that drew the plan's metre; none where the plan runs straight.
+    const record_origin& arc_at(std::int64_t metre) const;
+    // The montagna record whose stretch the cell keeps.
+    const record_origin& mountain_at(std::int64_t cell) const;
+
     // Where the record's key stands; no place for an unknown origin.
     source_point point_of(const record_origin& origin) const;
     // "the segnale record at 3000 m", "the progressiva chilometrica uno setting"; empty for an
@@ -70,7 +82,15 @@ class record_origins {
     std::string name_with_line(const record_origin& origin, source_file seen_from) const;
 
   private:
+    struct covered_stretch {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        record_origin origin;
+    };
+
     std::vector<record_origin> cells_;
+    std::vector<covered_stretch> arcs_;
+    std::vector<covered_stretch> mountains_;
     std::array<record_origin, numero_voci> entries_{};
     std::array<std::string, 3> paths_;
     static constexpr record_origin none_{};

@@ -10,11 +10,38 @@
 namespace scenario::view {
 namespace {
 
-// Where an object came from: an entry of the item table (a station) or a cell of the grid.
+// Where an object came from: an entry of the item table (a station), a cell of the grid, the
+// first cell of a mountain-side stretch or the first metre of an arc of the plan.
 struct origin_key {
     std::optional<std::size_t> entry;
     std::optional<std::int64_t> cell;
+    std::optional<std::int64_t> mountain_cell;
+    std::optional<std::int64_t> arc_metre;
 };
+
+origin_key entry_key(std::size_t entry) {
+    origin_key key;
+    key.entry = entry;
+    return key;
+}
+
+origin_key cell_key(std::optional<std::int64_t> cell) {
+    origin_key key;
+    key.cell = cell;
+    return key;
+}
+
+origin_key mountain_key(std::int64_t first_cell) {
+    origin_key key;
+    key.mountain_cell = first_cell;
+    return key;
+}
+
+origin_key arc_key(std::int64_t first_metre) {
+    origin_key key;
+    key.arc_metre = first_metre;
+    return key;
+}
 
 // What the page needs beside an object's fields, in the order of objects_of.
 struct object_reach {
@@ -30,17 +57,17 @@ std::vector<std::int64_t> cell_of(const line_place& at) {
 std::vector<object_reach> reaches_of(const scenario_description& d) {
     std::vector<object_reach> reaches;
     for (const station_description& s : d.stations) {
-        object_reach reach{{s.entry, std::nullopt}, {}, std::pair{s.area_start, s.area_end}};
+        object_reach reach{entry_key(s.entry), {}, std::pair{s.area_start, s.area_end}};
         if (s.end_cell) {
             reach.cells.push_back(*s.end_cell);
         }
         reaches.push_back(std::move(reach));
     }
     for (const signal_description& s : d.signals) {
-        reaches.push_back({{std::nullopt, s.at.cell}, cell_of(s.at), std::nullopt});
+        reaches.push_back({cell_key(s.at.cell), cell_of(s.at), std::nullopt});
     }
     for (const slowdown_description& s : d.slowdowns) {
-        object_reach reach{{std::nullopt, s.start.cell}, cell_of(s.start), std::nullopt};
+        object_reach reach{cell_key(s.start.cell), cell_of(s.start), std::nullopt};
         if (s.end) {
             for (const std::int64_t c : cell_of(*s.end)) {
                 reach.cells.push_back(c);
@@ -60,32 +87,28 @@ std::vector<object_reach> reaches_of(const scenario_description& d) {
         reaches.push_back(std::move(reach));
     }
     for (const speed_board_description& b : d.speed_boards) {
-        reaches.push_back({{std::nullopt, b.at.cell}, cell_of(b.at), std::nullopt});
+        reaches.push_back({cell_key(b.at.cell), cell_of(b.at), std::nullopt});
     }
     for (const indicator_board_description& b : d.indicator_boards) {
-        reaches.push_back({{std::nullopt, b.at.cell}, cell_of(b.at), std::nullopt});
+        reaches.push_back({cell_key(b.at.cell), cell_of(b.at), std::nullopt});
     }
     for (const abbattimento_point& p : d.points) {
-        reaches.push_back({{std::nullopt, p.at.cell}, cell_of(p.at), std::nullopt});
+        reaches.push_back({cell_key(p.at.cell), cell_of(p.at), std::nullopt});
     }
     for (const mountain_stretch& m : d.mountains) {
-        // Only the marker cells remember the stretch's record.
-        object_reach reach{
-            {},
-            m.markers,
-            std::pair{start_place(m.first_cell).metre, start_place(m.last_cell + 1).metre}};
-        if (!m.markers.empty()) {
-            reach.origin.cell = m.markers.front();
-        }
-        reaches.push_back(std::move(reach));
+        reaches.push_back(
+            {mountain_key(m.first_cell), m.markers,
+             std::pair{start_place(m.first_cell).metre, start_place(m.last_cell + 1).metre}});
     }
     if (d.plan) {
+        // An arc drawn from metre a runs over the metres a + 1 onward.
         for (const curve_description& c : d.plan->curves) {
-            reaches.push_back({{}, {}, std::pair{c.inizio, c.inizio + c.length}});
+            reaches.push_back(
+                {arc_key(c.inizio + 1), {}, std::pair{c.inizio, c.inizio + c.length}});
         }
     }
     for (const other_object& o : d.other_objects) {
-        reaches.push_back({{std::nullopt, o.at.cell}, cell_of(o.at), std::nullopt});
+        reaches.push_back({cell_key(o.at.cell), cell_of(o.at), std::nullopt});
     }
     return reaches;
 }
@@ -96,6 +119,10 @@ const record_origin* origin_of(const origin_key& key, const record_origins& orig
         origin = &origins.entry(*key.entry);
     } else if (key.cell && *key.cell >= 0) {
         origin = &origins.cell(static_cast<std::size_t>(*key.cell));
+    } else if (key.mountain_cell) {
+        origin = &origins.mountain_at(*key.mountain_cell);
+    } else if (key.arc_metre) {
+        origin = &origins.arc_at(*key.arc_metre);
     }
     return origin != nullptr && origin->known() ? origin : nullptr;
 }

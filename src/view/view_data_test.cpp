@@ -3,8 +3,10 @@
 // line, the plan its levels from coarse to fine, and no text of the data can end its element.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "compiler/compile_report.h"
 #include "source/builtin_line.h"
@@ -79,6 +81,48 @@ TEST(ViewData, ObjectsKeepTheSourceLineThatPlacedThem) {
     const auto& cells = slowdown["cells"];
     EXPECT_NE(std::find(cells.begin(), cells.end(), 707), cells.end());
     EXPECT_NE(std::find(cells.begin(), cells.end(), 737), cells.end());
+}
+
+// Every object is found again at the record that placed it, the stretches of line too: a curve
+// from the metres its arc drew, a mountain-side stretch from its cells. A stretch shows from
+// where its record begins, or later where an arc begins inside the one before it.
+TEST(ViewData, EveryObjectOfTheBuiltinScenarioKeepsItsRecord) {
+    const nlohmann::json data = data_of(builtin_line(), builtin_train());
+    int stretches = 0;
+    for (const nlohmann::json& object : data["objects"]) {
+        ASSERT_TRUE(object.contains("source")) << object.dump();
+        if (object["kind"] == "curve" || object["kind"] == "mountain-side stretch") {
+            ++stretches;
+            const std::string head =
+                object["kind"] == "curve" ? "the curva record at " : "the montagna record at ";
+            const std::string record = object["source"]["record"];
+            ASSERT_TRUE(record.starts_with(head)) << record;
+            EXPECT_LE(std::stoi(record.substr(head.size())), object["metre"].get<int>()) << record;
+        }
+    }
+    EXPECT_EQ(stretches, 47 + 2);  // two of the 48 arcs meet and show as one
+}
+
+// A stretch written over another: the arc that begins inside the one before it is drawn from
+// where that one ends, and is still its own record's; the cells that two mountain-side
+// stretches share keep the later one's.
+TEST(ViewData, OverlappingStretchesKeepTheRecordThatDrewThem) {
+    std::string line = builtin_line();
+    const std::string header = "[curve]";
+    line.insert(line.find(header) + header.size(),
+                "\r\ncurvas3,  100,  400\r\ncurvad4,  300,  300\r\nmontagna, 1000, 1400, 1\r\n"
+                "montagna, 1200, 1600, 2");
+    const nlohmann::json data = data_of(line, builtin_train());
+    std::map<std::pair<std::string, int>, std::string> records;
+    for (const nlohmann::json& object : data["objects"]) {
+        if (object.contains("source")) {
+            records[{object["kind"], object["metre"]}] = object["source"]["record"];
+        }
+    }
+    EXPECT_EQ((records[{"curve", 100}]), "the curva record at 100 m");
+    EXPECT_EQ((records[{"curve", 500}]), "the curva record at 300 m");
+    EXPECT_EQ((records[{"mountain-side stretch", 1000}]), "the montagna record at 1000 m");
+    EXPECT_EQ((records[{"mountain-side stretch", 1200}]), "the montagna record at 1200 m");
 }
 
 TEST(ViewData, PlanLevelsGoFromCoarseToFineAndEachCoversTheWholeLine) {
