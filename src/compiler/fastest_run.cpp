@@ -60,18 +60,6 @@ std::vector<double> braking_times(const std::vector<int>& speeds, std::int64_t f
     return times;
 }
 
-// A run's times kept to the microsecond. A metre's time is a fraction that no double holds
-// exactly, so a run summed metre by metre drifts from its true time by far less than a
-// microsecond, but it drifts: 1500 m at 60 km/h and 2500 m at 100 km/h come to a hair over
-// 180 s, and a timetable that allows exactly 180 s would be told it cannot be kept.
-std::vector<double> to_the_microsecond(std::vector<double> times) {
-    constexpr double microseconds_per_second = 1e6;
-    for (double& time : times) {
-        time = std::round(time * microseconds_per_second) / microseconds_per_second;
-    }
-    return times;
-}
-
 }  // namespace
 
 std::optional<std::size_t> first_cell_without_speed(const std::vector<int>& speeds,
@@ -112,12 +100,17 @@ std::optional<std::vector<double>> run_times(const std::vector<int>& speeds, std
         return std::nullopt;
     }
     if (!rates) {
-        return to_the_microsecond(bound_times(speeds, from, to));
+        return bound_times(speeds, from, to);
     }
     if (rates->acceleration <= 0 || rates->braking <= 0) {
         return std::nullopt;
     }
-    return to_the_microsecond(braking_times(speeds, from, to, *rates));
+    return braking_times(speeds, from, to, *rates);
+}
+
+double to_the_microsecond(double seconds) {
+    constexpr double microseconds_per_second = 1e6;
+    return std::round(seconds * microseconds_per_second) / microseconds_per_second;
 }
 
 std::optional<double> run_seconds(const std::vector<int>& speeds, std::int64_t from,
@@ -126,7 +119,7 @@ std::optional<double> run_seconds(const std::vector<int>& speeds, std::int64_t f
     if (!times) {
         return std::nullopt;
     }
-    return times->back();
+    return to_the_microsecond(times->back());
 }
 
 }  // namespace scenario

@@ -41,14 +41,19 @@ struct train_rates {
 };
 
 // The seconds taken to reach each metre from `from` up to `to` (index 0 is `from`, 0 s):
-// under the bound when `rates` is empty, else the braking run, each kept to the microsecond so
-// that a run of a whole number of seconds is that number exactly. Nothing when `to` < `from`,
+// under the bound when `rates` is empty, else the braking run. Nothing when `to` < `from`,
 // when a cell on the way has no speed (0 or below) or lies beyond the cells given.
 std::optional<std::vector<double>> run_times(const std::vector<int>& speeds, std::int64_t from,
                                              std::int64_t to,
                                              const std::optional<train_rates>& rates);
 
-// The time of the whole run, under the bound or the braking run.
+// A run's time as it is read out, kept to the microsecond. A metre's time is a fraction that no
+// double holds exactly, so a run summed metre by metre drifts from its true time, by far less
+// than a microsecond but it drifts: 1500 m at 60 km/h and 2500 m at 100 km/h come to a hair
+// over 180 s, and a timetable that allows exactly 180 s would be told it cannot be kept.
+double to_the_microsecond(double seconds);
+
+// The time of the whole run, under the bound or the braking run, to the microsecond.
 std::optional<double> run_seconds(const std::vector<int>& speeds, std::int64_t from,
                                   std::int64_t to, const std::optional<train_rates>& rates);
 

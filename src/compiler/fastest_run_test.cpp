@@ -37,7 +37,10 @@ TEST(FastestRun, RunOfWholeSecondsIsExactlyThoseSeconds) {
     speeds.resize(90, 100);
     EXPECT_EQ(run_seconds(speeds, 0, 4000, std::nullopt), 180.0);
     EXPECT_EQ(run_seconds(speeds, 0, 4500, std::nullopt), 198.0);
-    EXPECT_EQ((*run_times(speeds, 0, 4000, std::nullopt))[1500], 90.0);
+    const std::vector<place_timing> timings =
+        time_places(speeds, {{0, 1000}, {1500, 0}, {4000, 1180}}, train_rates{});
+    EXPECT_EQ(timings[1].bound, 90.0);
+    EXPECT_EQ(timings[2].bound_margin, 0.0);
 }
 
 TEST(FastestRun, NoTimeOverACellWithoutSpeedBeyondTheCellsOrBackwards) {

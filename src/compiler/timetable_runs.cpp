@@ -18,7 +18,7 @@ std::optional<double> time_at(const std::optional<std::vector<double>>& times, s
     if (!times || position < from || static_cast<std::size_t>(position - from) >= times->size()) {
         return std::nullopt;
     }
-    return (*times)[static_cast<std::size_t>(position - from)];
+    return to_the_microsecond((*times)[static_cast<std::size_t>(position - from)]);
 }
 
 }  // namespace
