@@ -47,6 +47,10 @@ TEST(WatchCommand, CompilesAgainAfterASaveAndEndsWellOnCtrlC) {
 
     const std::size_t watching = wait_for_text(told, "Ctrl-C ends");
     ASSERT_NE(watching, std::string::npos) << read_text_file(told);
+    EXPECT_NE(read_text_file(told).find("] compiling Valdora_Rova, train 5284, in " +
+                                        folder.string() + "\n"),
+              std::string::npos)
+        << read_text_file(told);
     EXPECT_NE(read_text_file(told).find("0 errors, 0 warnings, exit status 0"), std::string::npos)
         << read_text_file(told);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / item_file));

@@ -55,8 +55,9 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 void compile_and_draw(const watch_request& request, page_server* server, std::string& shown) {
     compile_tally tally;
     // The folder is the user's path, which may hold any byte: shown, never obeyed.
-    std::fprintf(stderr, "[%s] compiling %s in %s\n", time_of_day().c_str(),
-                 request.compile.route.c_str(), visible_text(request.compile.folder).c_str());
+    std::fprintf(stderr, "[%s] compiling %s, train %s, in %s\n", time_of_day().c_str(),
+                 request.compile.route.c_str(), request.compile.train.c_str(),
+                 visible_text(request.compile.folder).c_str());
     int compiled = 0;
     if (server != nullptr) {
         view_page page;
