@@ -139,15 +139,59 @@ TEST(DocumentsCommand, KeepsTheAuthorsRouteNotesUnlessForced) {
 TEST(DocumentsCommand, RefusesHeaderValuesThatDoNotFit) {
     author_folder folder;
     folder.write_sources(clean_line_lines(), clean_train_lines());
-    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--rank", "AB"},
-             {"--rank", "1"},
-             {"--class", "\xE2\x82\xAC\xE2\x80\xA0\xF0\x9F\x9A\x82"},
-             {"--mass", "-3"}}) {
-        const program_result result = make_documents(folder, options);
-        EXPECT_NE(result.exit_status, 0) << options[0] << " " << options[1];
-        EXPECT_FALSE(folder.holds(sheet)) << options[0] << " " << options[1];
+    struct refusal {
+        std::vector<std::string> options;
+        std::string message;  // a part of what standard error says
+    };
+    for (const refusal& r : std::vector<refusal>{
+             {{"--rank", "AB"}, "--rank AB: give one letter, such as B"},
+             {{"--rank", "1"}, "--rank 1: give one letter, such as B"},
+             {{"--class", "\xE2\x82\xAC\xE2\x80\xA0\xF0\x9F\x9A\x82"}, "has no place for"},
+             {{"--class", "INTERREGIONALE VELOCE"},
+              "--class INTERREGIONALE VELOCE: the sheet's box holds 19 characters, and the text "
+              "has 21"},
+             {{"--class", "RE\nGIO"}, "--class RE\\x0aGIO: the text has a control character"},
+             {{"--mass", "-3"}, "--mass: Value -3 not in range 1 to 999999"},
+             {{"--mass", "0"}, "--mass: Value 0 not in range 1 to 999999"},
+             {{"--mass", "1e9"}, "--mass"},
+             {{"--mass", "2.5"}, "--mass"},
+             {{"--mass", "tre"}, "--mass"}}) {
+        const program_result result = make_documents(folder, r.options);
+        const std::string given = r.options[0] + " " + r.options[1];
+        EXPECT_EQ(result.exit_status, 64) << given;
+        EXPECT_NE(result.standard_error.find(r.message), std::string::npos)
+            << given << ": " << result.standard_error;
+        EXPECT_LT(result.standard_error.size(), 200u) << given << ": " << result.standard_error;
+        EXPECT_FALSE(folder.holds(sheet)) << given;
     }
+}
+
+// A station's name longer than a column keeps the document's columns and shows its start; the
+// command says so for each text cut, naming the document.
+TEST(DocumentsCommand, TellsEachTextThatAColumnCuts) {
+    const std::string name = "PORTO DI SOPRA E DI SOTTO CON LA DIRAMAZIONE";
+    author_folder folder;
+    folder.write_sources(
+        clean_line_lines(),
+        changed(
+            clean_train_lines(),
+            {{13,
+              {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,20, 0, " + name}}}));
+    const program_result result = make_documents(folder);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    const std::string prefix = "scenario-builder documents: warning: " + folder.string() + "/";
+    EXPECT_EQ(result.standard_error,
+              prefix + sheet + " cuts \"" + name +
+                  "\" to \"PORTO DI SOPRA E DI SOTTO C\", the 27 characters that its column "
+                  "holds\n" +
+                  prefix + order + " cuts \"" + name +
+                  " - MONTE\" to \"PORTO DI SOPRA E DI SOTTO CO\", the 28 characters that its "
+                  "column holds\n" +
+                  prefix + notes + " cuts \"" + name +
+                  "\" to \"PORTO DI SOPRA E DI SOTTO CO\", the 28 characters that its column "
+                  "holds\n");
+    EXPECT_NE(lines_of(folder.read(sheet))[18].find("| PORTO DI SOPRA E DI SOTTO C|"),
+              std::string::npos);
 }
 
 }  // namespace

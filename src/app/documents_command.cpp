@@ -3,12 +3,14 @@
 // warnings, the same exit status), then the train sheet and the slowdown order are written,
 // and the route notes when there are none yet. A document in the folder with other content is
 // the author's own work: without --force nothing is written.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/compile_run.h"
@@ -22,6 +24,7 @@
 #include "source/code_page.h"
 #include "source/file_access.h"
 #include "source/folder_lock.h"
+#include "source/visible_text.h"
 
 namespace scenario {
 namespace {
@@ -32,7 +35,7 @@ struct documents_request {
     compile_request compile;
     bool force = false;
     std::string train_class = sheet_header{}.train_class;
-    std::string mass_tonnes = sheet_header{}.mass_tonnes;
+    int mass_tonnes = std::stoi(sheet_header{}.mass_tonnes);
     std::optional<int> braked_percent;
     std::string rank = sheet_header{}.rank;
 };
@@ -41,16 +44,30 @@ struct documents_request {
 status header_of(const documents_request& request, sheet_header& header) {
     if (request.rank.size() != 1 ||
         std::isalpha(static_cast<unsigned char>(request.rank[0])) == 0) {
-        return status::invalid_input("--rank " + request.rank + ": give one letter, such as B");
+        return status::invalid_input("--rank " + visible_text(request.rank) +
+                                     ": give one letter, such as B");
     }
+    const std::string shown_class = visible_text(request.train_class);
     const code_page_conversion train_class = utf8_to_windows_1252(request.train_class);
     if (train_class.how != code_page_conversion::result::converted) {
-        return status::invalid_input("--class " + request.train_class +
+        return status::invalid_input("--class " + shown_class +
                                      ": the text has a character that Windows-1252, the "
                                      "documents' code page, has no place for");
     }
+    if (std::any_of(train_class.text.begin(), train_class.text.end(),
+                    [](char c) { return is_control_byte(static_cast<unsigned char>(c)); })) {
+        return status::invalid_input("--class " + shown_class +
+                                     ": the text has a control character, which would break "
+                                     "the sheet's lines");
+    }
+    if (train_class.text.size() > classification_box_width) {
+        return status::invalid_input("--class " + shown_class + ": the sheet's box holds " +
+                                     std::to_string(classification_box_width) +
+                                     " characters, and the text has " +
+                                     std::to_string(train_class.text.size()));
+    }
     header.train_class = train_class.text;
-    header.mass_tonnes = request.mass_tonnes;
+    header.mass_tonnes = std::to_string(request.mass_tonnes);
     header.rank = request.rank;
     return status::success();
 }
@@ -59,18 +76,38 @@ struct document_file {
     std::string path;
     std::string bytes;
     bool only_when_absent = false;  // the route notes
+    std::vector<column_cut> cuts;
 };
+
+document_file document_of(std::string path, const generated_document& document,
+                          bool only_when_absent) {
+    return {std::move(path), compose_document(document.lines), only_when_absent, document.cuts};
+}
 
 std::vector<document_file> documents_of(const document_model& model, const std::string& folder,
                                         const scenario_identity& identity) {
     return {
-        {join_path(folder, train_sheet_name(identity)),
-         compose_document(generated_train_sheet(model)), false},
-        {join_path(folder, slowdown_order_name(identity)),
-         compose_document(generated_slowdown_order(model)), false},
-        {join_path(folder, route_notes_name(identity)),
-         compose_document(generated_route_notes(model)), true},
+        document_of(join_path(folder, train_sheet_name(identity)), generated_train_sheet(model),
+                    false),
+        document_of(join_path(folder, slowdown_order_name(identity)),
+                    generated_slowdown_order(model), false),
+        document_of(join_path(folder, route_notes_name(identity)), generated_route_notes(model),
+                    true),
     };
+}
+
+// A text that a document's column cut (a station's name longer than the place column, say) is
+// told, so that the author learns it from the command rather than from the page.
+void tell_cuts(const document_file& document) {
+    for (const column_cut& cut : document.cuts) {
+        std::fprintf(stderr,
+                     "scenario-builder %s: warning: %s cuts \"%s\" to \"%s\", the %zu "
+                     "characters that its column holds\n",
+                     std::string(documents_command_name).c_str(),
+                     visible_text(document.path).c_str(),
+                     visible_text(windows_1252_to_utf8(cut.text)).c_str(),
+                     visible_text(windows_1252_to_utf8(cut.shown)).c_str(), cut.shown.size());
+    }
 }
 
 status write_documents(const std::vector<document_file>& documents, bool force) {
@@ -96,6 +133,7 @@ status write_documents(const std::vector<document_file>& documents, bool force) 
         if (const status written = replace_file(document->path, document->bytes); !written.ok()) {
             return written;
         }
+        tell_cuts(*document);
     }
     return status::success();
 }
@@ -160,9 +198,13 @@ subcommand add_documents_command(CLI::App& app) {
     parser->add_flag("--force", request->force,
                      "Overwrite documents in DIR that hold other content, route notes included");
     parser->add_option("--class", request->train_class,
-                       "Train classification in the sheet's box (default REGIONALE)");
-    parser->add_option("--mass", request->mass_tonnes, "Blocked mass in tonnes (default 300)")
-        ->check(CLI::PositiveNumber);
+                       "Train classification in the sheet's box, up to " +
+                           std::to_string(classification_box_width) +
+                           " characters (default REGIONALE)");
+    parser
+        ->add_option("--mass", request->mass_tonnes,
+                     "Blocked mass in whole tonnes, 1 to 999999 (default 300)")
+        ->check(CLI::Range(1, 999999));
     parser
         ->add_option("--braked", request->braked_percent,
                      "Braked-mass percentage (default: the train file's)")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/compile_report.h"
+#include "documents/column_filler.h"
 #include "documents/document_model_of_compile.h"
 #include "documents/fixed_columns.h"
 #include "documents/slowdown_order.h"
@@ -85,7 +86,7 @@ std::size_t row_of(const std::vector<std::string>& sheet, const std::string& pla
 
 TEST(GeneratedTrainSheet, BuiltinSourcesGiveEveryStationInOrderWithTheBuiltinTimes) {
     const document_model model = builtin_model();
-    const std::vector<std::string> sheet = generated_train_sheet(model);
+    const std::vector<std::string> sheet = generated_train_sheet(model).lines;
     ASSERT_EQ(model.stations.size(), 16u);
     std::size_t previous = 0;
     for (const document_station& station : model.stations) {
@@ -112,7 +113,7 @@ TEST(GeneratedTrainSheet, BuiltinSourcesGiveEveryStationInOrderWithTheBuiltinTim
 
 TEST(GeneratedTrainSheet, HasTheBuiltinHeaderAndColumnsToTheByte) {
     const std::vector<std::string> built_in = lines_of(train_sheet_table());
-    const std::vector<std::string> sheet = generated_train_sheet(builtin_model());
+    const std::vector<std::string> sheet = generated_train_sheet(builtin_model()).lines;
     // With the built-in values in the boxes, the header and the head of the table are the
     // built-in sheet's lines 1 to 16.
     ASSERT_GT(sheet.size(), 16u);
@@ -135,7 +136,7 @@ TEST(GeneratedTrainSheet, LongAndWindows1252TextsKeepTheColumns) {
     model.references = {{3000, 103000}};
     model.cell_speeds = std::vector<int>(120, 100);
     model.header = {"INTERREGIONALE", "1250", "95", "A"};
-    const std::vector<std::string> sheet = generated_train_sheet(model);
+    const std::vector<std::string> sheet = generated_train_sheet(model).lines;
     const std::vector<std::string> built_in = lines_of(train_sheet_table());
     expect_built_in_columns(sheet, 13, sheet.size() - 1, built_in[13]);
     ASSERT_EQ(sheet.size(), 16u + 4u + 1u);
@@ -158,7 +159,7 @@ TEST(GeneratedTrainSheet, LongAndWindows1252TextsKeepTheColumns) {
 
 TEST(GeneratedSlowdownOrder, BuiltinSourcesDifferFromTheBuiltinFormOnlyInTheStationNames) {
     const std::vector<std::string> built_in = lines_of(slowdown_order_table());
-    const std::vector<std::string> order = generated_slowdown_order(builtin_model());
+    const std::vector<std::string> order = generated_slowdown_order(builtin_model()).lines;
     ASSERT_EQ(order.size(), built_in.size());
     for (std::size_t n = 0; n < order.size(); ++n) {
         if (n == 12 || n == 13) {
@@ -174,7 +175,7 @@ TEST(GeneratedSlowdownOrder, BuiltinSourcesDifferFromTheBuiltinFormOnlyInTheStat
 }
 
 TEST(GeneratedRouteNotes, GiveTheLengthEveryStationAndTheTimetable) {
-    const std::vector<std::string> notes = generated_route_notes(builtin_model());
+    const std::vector<std::string> notes = generated_route_notes(builtin_model()).lines;
     EXPECT_EQ(notes[0], "                Treno 5284 sul percorso VALDORA S.M.N.  ROVA C.le");
     EXPECT_EQ(notes[3], " - La linea e` lunga 82.000 km e ha 16 stazioni:");
     EXPECT_EQ(notes[4], "   VALDORA S.M.N.              km        0   ore 13.25");
@@ -184,6 +185,38 @@ TEST(GeneratedRouteNotes, GiveTheLengthEveryStationAndTheTimetable) {
         EXPECT_LE(line.size(), 80u) << line;
     }
     EXPECT_EQ(notes.back(), " ");
+}
+
+TEST(GeneratedDocuments, BuiltinScenarioFitsEveryColumn) {
+    const document_model model = builtin_model();
+    EXPECT_EQ(generated_train_sheet(model).cuts, std::vector<column_cut>{});
+    EXPECT_EQ(generated_slowdown_order(model).cuts, std::vector<column_cut>{});
+    EXPECT_EQ(generated_route_notes(model).cuts, std::vector<column_cut>{});
+}
+
+// A document keeps its columns and shows the start of a text too long for one; each such
+// text is noted once with what the page shows of it, for the command to tell.
+TEST(GeneratedDocuments, NoteEveryTextThatAColumnCuts) {
+    const std::string name = "STAZIONE CON UN NOME MOLTO PIU LUNGO DELLA COLONNA";
+    document_model model;
+    model.train = "12345";
+    model.line_length = 5000;
+    model.stations = {{name, 0, 8 * 3600}, {"CITTA DI PROVA", 5000, 8 * 3600 + 600}};
+    model.speed_changes = {{0, 100}};
+    model.slowdowns = {{2000, 60, 300, false}};
+    model.cell_speeds = std::vector<int>(120, 100);
+    EXPECT_EQ(generated_train_sheet(model).cuts,
+              (std::vector<column_cut>{{"da: " + name, "da: STAZIONE CON UN NOME MOLTO"},
+                                       {name, "STAZIONE CON UN NOME MOLTO "}}));
+    EXPECT_EQ(
+        generated_slowdown_order(model).cuts,
+        (std::vector<column_cut>{{name + " - CITTA DI PROVA", "STAZIONE CON UN NOME MOLTO P"}}));
+    const generated_document notes = generated_route_notes(model);
+    const std::string title =
+        "                Treno 12345 sul percorso " + name + "  CITTA DI PROVA";
+    EXPECT_EQ(notes.cuts, (std::vector<column_cut>{{name, "STAZIONE CON UN NOME MOLTO P"},
+                                                   {title, title.substr(0, 80)}}));
+    EXPECT_EQ(notes.lines.front(), title.substr(0, 80));
 }
 
 TEST(DocumentModel, ProgressiveKilometresCountFromTheNearestReferenceBehind) {

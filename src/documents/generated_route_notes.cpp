@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "compiler/timetable_runs.h"
 #include "documents/fixed_columns.h"
@@ -54,7 +55,8 @@ void add_slowdown_point(const document_model& model, std::vector<std::string>& l
 
 }  // namespace
 
-std::vector<std::string> generated_route_notes(const document_model& model) {
+generated_document generated_route_notes(const document_model& model) {
+    column_filler cells;
     const std::string first = model.stations.empty() ? "" : model.stations.front().name;
     const std::string last = model.stations.empty() ? "" : model.stations.back().name;
     std::vector<std::string> lines = {
@@ -66,9 +68,9 @@ std::vector<std::string> generated_route_notes(const document_model& model) {
     };
     for (const document_station& station : model.stations) {
         std::string line =
-            "   " + left_in(station.name, name_width) + "km" +
-            right_in(kilometre_text(progressive_metres(model.references, station.position)),
-                     kilometre_width);
+            "   " + cells.left_in(station.name, name_width) + "km" +
+            cells.right_in(kilometre_text(progressive_metres(model.references, station.position)),
+                           kilometre_width);
         if (station.time > 0) {
             line += "   ore " + sheet_time(station.time);
         }
@@ -77,8 +79,8 @@ std::vector<std::string> generated_route_notes(const document_model& model) {
     add_timetable_points(model, lines);
     add_slowdown_point(model, lines);
     lines.emplace_back(" ");
-    lines.front().resize(std::min(lines.front().size(), longest_line));
-    return lines;
+    lines.front() = cells.line_within(lines.front(), longest_line);
+    return {std::move(lines), cells.cuts()};
 }
 
 }  // namespace scenario

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "documents/fixed_columns.h"
 #include "documents/generated_documents.h"
@@ -56,15 +57,16 @@ std::string between_stations(const document_model& model, std::int64_t x) {
     return before != nullptr ? before->name : after != nullptr ? after->name : "";
 }
 
-std::string prescription_cell(const std::string& text) {
+std::string prescription_cell(column_filler& cells, const std::string& text) {
     constexpr std::size_t width = 12;
-    return left_in(text, width,
-                   prescription_middle - std::min(text.size() / 2, prescription_middle));
+    return cells.left_in(text, width,
+                         prescription_middle - std::min(text.size() / 2, prescription_middle));
 }
 
 }  // namespace
 
-std::vector<std::string> generated_slowdown_order(const document_model& model) {
+generated_document generated_slowdown_order(const document_model& model) {
+    column_filler cells;
     std::vector<std::string> lines;
     append_form_rows(lines, 0, title_rows);
     lines.push_back("  Linea  " + route_words(model.route));
@@ -80,12 +82,12 @@ std::vector<std::string> generated_slowdown_order(const document_model& model) {
         const std::int64_t post =
             km >= 0 ? km / static_cast<std::int64_t>(metres_per_kilometre) : -((-km + 999) / 1000);
         lines.push_back(ruled_row({
-            centred_in(std::to_string(number), 3),
-            centred_in(between_stations(model, slowdown.x), 28),
-            centred_in(std::to_string(post), 12),
-            centred_in(std::to_string(slowdown.v), 10),
-            centred_in(std::to_string(slowdown.l), 9),
-            prescription_cell(slowdown.whole_train ? "A" : "---"),
+            cells.centred_in(std::to_string(number), 3),
+            cells.centred_in(between_stations(model, slowdown.x), 28),
+            cells.centred_in(std::to_string(post), 12),
+            cells.centred_in(std::to_string(slowdown.v), 10),
+            cells.centred_in(std::to_string(slowdown.l), 9),
+            prescription_cell(cells, slowdown.whole_train ? "A" : "---"),
         }));
     }
     const std::string blank_row(slowdown_order_table()[first_row + form_rows - 1]);
@@ -94,7 +96,7 @@ std::vector<std::string> generated_slowdown_order(const document_model& model) {
     }
     lines.push_back(rule);
     append_form_rows(lines, legend_first, slowdown_order_table().size());
-    return lines;
+    return {std::move(lines), cells.cuts()};
 }
 
 }  // namespace scenario

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "compiler/timetable_runs.h"
 #include "documents/fixed_columns.h"
@@ -21,7 +22,7 @@ constexpr std::size_t kilometre_width = 10;
 constexpr std::size_t place_width = 28;
 constexpr std::size_t time_width = 16;
 constexpr std::size_t rec_width = 5;
-constexpr std::size_t left_box_width = 19;
+constexpr std::size_t left_box_width = classification_box_width;
 constexpr std::size_t centre_area_width = 46;
 constexpr std::size_t right_box_width = 14;
 
@@ -92,7 +93,7 @@ std::string minutes_text(double seconds) {
     return text;
 }
 
-std::vector<std::string> header(const document_model& model) {
+std::vector<std::string> header(const document_model& model, column_filler& cells) {
     const std::string first = model.stations.empty() ? "" : model.stations.front().name;
     const std::string last = model.stations.empty() ? "" : model.stations.back().name;
     int highest = 0;
@@ -105,16 +106,16 @@ std::vector<std::string> header(const document_model& model) {
         " ",
         "  ___________________                                                ______________",
         " |                   |                  SCHEDA                      |              |",
-        " |" + centred_in("TRENO n. " + model.train, left_box_width) + "|" +
-            left_in("da: " + first, centre_area_width, 16) + "|" +
-            centred_in("V" + std::to_string(highest) + " " + box.rank, right_box_width) + "|",
-        " |___________________|" + left_in("a: " + last, centre_area_width, 17) + "|" +
-            centred_in(box.braked_percent + "%", right_box_width) + "|",
+        " |" + cells.centred_in("TRENO n. " + model.train, left_box_width) + "|" +
+            cells.left_in("da: " + first, centre_area_width, 16) + "|" +
+            cells.centred_in("V" + std::to_string(highest) + " " + box.rank, right_box_width) + "|",
+        " |___________________|" + cells.left_in("a: " + last, centre_area_width, 17) + "|" +
+            cells.centred_in(box.braked_percent + "%", right_box_width) + "|",
         "                                                                    |______________|",
         "  ___________________                ___________________ ",
         " |  CLASSIFICAZIONE  |              |  MASSA BLOCCATA   |       ",
-        " |" + centred_in(box.train_class, left_box_width) + "|              |" +
-            left_in(box.mass_tonnes + "T", left_box_width, 6) + "|",
+        " |" + cells.centred_in(box.train_class, left_box_width) + "|              |" +
+            cells.left_in(box.mass_tonnes + "T", left_box_width, 6) + "|",
         " |___________________|              |___________________|  ",
         "",
         "  ________________________________________________________________________________",
@@ -134,8 +135,9 @@ std::string sheet_time(double seconds) {
     return text;
 }
 
-std::vector<std::string> generated_train_sheet(const document_model& model) {
-    std::vector<std::string> lines = header(model);
+generated_document generated_train_sheet(const document_model& model) {
+    column_filler cells;
+    std::vector<std::string> lines = header(model, cells);
     const std::vector<sheet_row> rows = rows_of(model);
     std::vector<timetable_place> places;
     places.reserve(rows.size());
@@ -157,28 +159,28 @@ std::vector<std::string> generated_train_sheet(const document_model& model) {
         std::string rec(rec_width, ' ');
         if (row.time > 0) {
             // The last station gives its arrival on the left, the others their departure.
-            time = i == last_timed && i > 0 ? left_in(sheet_time(row.time), time_width, 1)
-                                            : right_in(sheet_time(row.time), time_width, 1);
+            time = i == last_timed && i > 0 ? cells.left_in(sheet_time(row.time), time_width, 1)
+                                            : cells.right_in(sheet_time(row.time), time_width, 1);
             if (timings[i].bound_margin) {
-                rec = left_in(minutes_text(*timings[i].bound_margin), rec_width, 1);
+                rec = cells.left_in(minutes_text(*timings[i].bound_margin), rec_width, 1);
             }
         } else if (const std::optional<double> passing = timings[i].earliest(places)) {
-            time = left_in(sheet_time(*passing) + "*", time_width, 6);
+            time = cells.left_in(sheet_time(*passing) + "*", time_width, 6);
         }
         lines.push_back(ruled_row({
-            speed ? right_in(std::to_string(*speed), speed_width, 1)
+            speed ? cells.right_in(std::to_string(*speed), speed_width, 1)
                   : std::string(speed_width, ' '),
             std::string(speed_width, ' '),
-            km == 0 ? right_in("0", kilometre_width, 5)
-                    : right_in(kilometre_text(km), kilometre_width, 1),
+            km == 0 ? cells.right_in("0", kilometre_width, 5)
+                    : cells.right_in(kilometre_text(km), kilometre_width, 1),
             std::string(speed_width, ' '),
-            left_in(row.place, place_width, 1),
+            cells.left_in(row.place, place_width, 1),
             time,
             rec,
         }));
     }
     lines.push_back(rule);
-    return lines;
+    return {std::move(lines), cells.cuts()};
 }
 
 }  // namespace scenario
