@@ -64,7 +64,7 @@ void warn_about_slowdown_values(train_reading& reading, const slowdown_fields& f
                                    std::to_string(end_position) + " m; for an end at " +
                                    std::to_string(f.l) + " m write the length " +
                                    std::to_string(std::int64_t{f.l} - f.x));
-    } else {
+    } else if (!warn_if_past_line_end(reading, what, f.x, places[0])) {
         warn_beyond_line_end(reading, what + ": its end", end_position, places[2]);
     }
     const slowdown_read read{start, end, f.x, end_position, reading.cursor.record_key_place()};

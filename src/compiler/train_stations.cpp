@@ -222,7 +222,10 @@ record_outcome read_station(train_reading& reading) {
         placed != record_outcome::next) {
         return placed;
     }
-    warn_beyond_line_end(reading, station_at(pos) + ": its area", station.valore2, read.pos_place);
+    if (!warn_if_past_line_end(reading, station_at(pos), pos, read.pos_place)) {
+        warn_beyond_line_end(reading, station_at(pos) + ": its area", station.valore2,
+                             read.pos_place);
+    }
     reading.context.origins.fill(static_cast<std::size_t>(reading.k), reading.origin(pos));
     return space_and_count_station(reading, station, pos);
 }

@@ -108,6 +108,19 @@ void warn_about_speed(train_reading& reading, std::string_view what, std::int32_
     reading.cursor.warn_at(warning_code::speed_value, place, message);
 }
 
+bool warn_if_past_line_end(train_reading& reading, std::string_view what, std::int64_t position,
+                           field_location place) {
+    const std::optional<std::int32_t> length = line_end_passed(reading.context, position);
+    if (!length) {
+        return false;
+    }
+    reading.cursor.warn_at(warning_code::beyond_line_end, place,
+                           std::string(what) + " lies wholly past the end of the line at " +
+                               std::to_string(*length) +
+                               " m (lunghezza percorso), where no run goes");
+    return true;
+}
+
 void warn_beyond_line_end(train_reading& reading, std::string_view what, std::int64_t end,
                           field_location place) {
     const std::optional<std::int32_t> length = line_end_passed(reading.context, end);
