@@ -101,12 +101,13 @@ std::vector<document_file> documents_of(const document_model& model, const std::
 void tell_cuts(const document_file& document) {
     for (const column_cut& cut : document.cuts) {
         std::fprintf(stderr,
-                     "scenario-builder %s: warning: %s cuts \"%s\" to \"%s\", the %zu "
+                     "scenario-builder %s: warning: %s cuts \"%s\" to \"%s\", the %s "
                      "characters that its column holds\n",
                      std::string(documents_command_name).c_str(),
                      visible_text(document.path).c_str(),
                      visible_text(windows_1252_to_utf8(cut.text)).c_str(),
-                     visible_text(windows_1252_to_utf8(cut.shown)).c_str(), cut.shown.size());
+                     visible_text(windows_1252_to_utf8(cut.shown)).c_str(),
+                     std::to_string(cut.shown.size()).c_str());
     }
 }
 
