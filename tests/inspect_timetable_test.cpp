@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,56 @@ TEST(InspectTimetable, TellsTheCellWithoutSpeedThatLeavesALegUntimed) {
                                                   {"position_m", 1500},
                                                   {"beyond_series", false}}));
     EXPECT_TRUE(timetable_json({item_file})["untimed_legs"].empty());
+}
+
+// A name longer than the station column, or with a letter of two bytes in UTF-8, keeps the
+// other columns in line: each row's position ends on the character where the header's does.
+TEST(InspectTimetable, LongAndAccentedNamesKeepTheColumnsInLine) {
+    author_folder folder;
+    folder.write_sources(
+        clean_line_lines(),
+        changed(clean_train_lines(),
+                {{13,
+                  {"stazione,   4500,  2, 600,  0, 0, 1,   1,1,0,  4,1,1, 60,  8,20, 0, PORTO DI "
+                   "SOPRA E DI SOTTO CON LA DIRAMAZIONE"}},
+                 {14,
+                  {"stazione,  10000,  2, 600,  1, 0, 0,   1,1,0,  4,1,1,  0,  8,27, 0, "
+                   "CITT\xC0"}}}));
+    ASSERT_EQ(folder.compile().exit_status, 0);
+    const program_result text = run_program(
+        {"inspect", "--timetable", "--dir", folder.string(), "--route", "R", "--train", "T"});
+    ASSERT_EQ(text.exit_status, 0) << text.standard_error;
+    // The characters of a line up to and including the end of `word` in it.
+    const auto characters_through = [](const std::string& line, const std::string& word) {
+        const std::size_t end = line.find(word) + word.size();
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            characters += (static_cast<unsigned char>(line[i]) & 0xC0U) != 0x80U ? 1 : 0;
+        }
+        return characters;
+    };
+    std::size_t header_end = 0;
+    std::vector<std::string> rows;
+    std::istringstream lines(text.standard_output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  station ")) {
+            header_end = characters_through(line, "position");
+            // The header's second row stands under its first, to the last column.
+            std::string second;
+            std::getline(lines, second);
+            EXPECT_TRUE(second.ends_with("(bound)      run      run    bound  braking")) << second;
+            EXPECT_EQ(characters_through(second, "(bound)"), characters_through(line, "earliest"));
+        } else if (line.find(" m ") != std::string::npos && line.starts_with("  ") &&
+                   !line.starts_with("  no run")) {
+            rows.push_back(line);
+        }
+    }
+    ASSERT_EQ(rows.size(), 3u) << text.standard_output;
+    EXPECT_TRUE(rows[1].starts_with("  PORTO DI SOPRA E DI SOTTO CON LA DIRAMAZIONE "));
+    EXPECT_TRUE(rows[2].starts_with("  CITT\xC3\x80 ")) << rows[2];
+    for (const std::string& row : rows) {
+        EXPECT_EQ(characters_through(row, " m"), header_end) << row;
+    }
 }
 
 TEST(InspectTimetable, SummaryNotesATimeKeptWithLessThanAMinuteToSpare) {

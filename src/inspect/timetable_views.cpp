@@ -1,8 +1,11 @@
 // `inspect --timetable`: the timetable against the fastest run as a table for people and as
 // JSON for scripts, with the same content.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "format/item_meaning.h"
 #include "format/scenario_record.h"
@@ -42,6 +45,21 @@ std::string kilometre_text(std::int64_t metres) {
                   std::llabs(metres) % 1000);
 }
 
+// The characters of a UTF-8 text as a terminal sets them out, one a code point: the names come
+// from Windows-1252, which has no wide or combining characters.
+std::size_t characters_of(std::string_view utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+// The text followed by blanks up to `width` characters.
+std::string padded(std::string_view utf8, std::size_t width) {
+    std::string text(utf8);
+    text.append(width - std::min(width, characters_of(utf8)), ' ');
+    return text;
+}
+
 author_json optional_json(const std::optional<double>& value) {
     if (!value) {
         return nullptr;
@@ -65,21 +83,31 @@ void print_timetable_text(std::ostream& out, const timetable_description& timeta
         timetable.rates.acceleration, timetable.rates.braking);
     out << "  times are from the last timetabled station; a margin is the time allowed less the "
            "run's\n\n";
-    write_row(out, format("  %-24s %9s %9s %10s %10s %8s %8s %8s %8s", "station", "position", "km",
-                          "scheduled", "earliest", "bound", "braking", "margin", "margin"));
-    write_row(out, format("  %-24s %9s %9s %10s %10s %8s %8s %8s %8s", "", "", "", "", "(bound)",
-                          "run", "run", "bound", "braking"));
+    // The station column is as wide as the longest name, so that a long one keeps the other
+    // columns in line.
+    std::size_t name_width = 24;
+    for (const timetable_row& row : timetable.rows) {
+        name_width = std::max(name_width, characters_of(row.name));
+    }
+    write_row(out, "  " + padded("station", name_width) +
+                       format(" %9s %9s %10s %10s %8s %8s %8s %8s", "position", "km", "scheduled",
+                              "earliest", "bound", "braking", "margin", "margin"));
+    write_row(out, "  " + padded("", name_width) +
+                       format(" %9s %9s %10s %10s %8s %8s %8s %8s", "", "", "", "(bound)", "run",
+                              "run", "bound", "braking"));
     for (const timetable_row& row : timetable.rows) {
         write_row(
             out,
-            format("  %-24s %7lld m %9s %10s %10s %8s %8s %8s %8s", row.name.c_str(),
-                   static_cast<long long>(row.position),
-                   kilometre_text(row.kilometre_metres).c_str(),
-                   row.scheduled ? clock_text(*row.scheduled).c_str() : "",
-                   row.earliest ? clock_text(static_cast<std::int32_t>(*row.earliest)).c_str() : "",
-                   duration_text(row.bound).c_str(), duration_text(row.braking).c_str(),
-                   duration_text(row.bound_margin).c_str(),
-                   duration_text(row.braking_margin).c_str()));
+            "  " + padded(row.name, name_width) +
+                format(" %7lld m %9s %10s %10s %8s %8s %8s %8s",
+                       static_cast<long long>(row.position),
+                       kilometre_text(row.kilometre_metres).c_str(),
+                       row.scheduled ? clock_text(*row.scheduled).c_str() : "",
+                       row.earliest ? clock_text(static_cast<std::int32_t>(*row.earliest)).c_str()
+                                    : "",
+                       duration_text(row.bound).c_str(), duration_text(row.braking).c_str(),
+                       duration_text(row.bound_margin).c_str(),
+                       duration_text(row.braking_margin).c_str()));
     }
     if (!timetable.untimed_legs.empty()) {
         out << '\n';
