@@ -92,6 +92,7 @@ TEST_F(FindScenarios, SearchesFoldersRecursivelyInTheOrderOfTheirPaths) {
     touch(".git/objects/X_1-.txt");
     const scenario_search found = find_scenarios({root_.string() + "/"});
     std::vector<std::string> listed;
+    listed.reserve(found.scenarios.size());
     for (const found_scenario& scenario : found.scenarios) {
         listed.push_back(scenario.folder + "|" + scenario.identity.nome_percorso + "|" +
                          scenario.identity.numero_treno);

@@ -15,6 +15,7 @@ std::vector<int> speeds_in_force(const compile_context& context) {
         limits[i] = *speed_limit_kmh(celle, i);
     }
     std::vector<slowdown_stretch> slowdowns;
+    slowdowns.reserve(context.run.slowdowns.size());
     for (const written_slowdown& slowdown : context.run.slowdowns) {
         slowdowns.push_back({slowdown.x, std::int64_t{slowdown.x} + slowdown.l, slowdown.v});
     }

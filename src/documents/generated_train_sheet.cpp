@@ -37,6 +37,7 @@ struct sheet_row {
 
 std::vector<sheet_row> rows_of(const document_model& model) {
     std::vector<sheet_row> rows;
+    rows.reserve(model.stations.size());
     for (const document_station& station : model.stations) {
         rows.push_back({station.position, station.name, station.time});
     }

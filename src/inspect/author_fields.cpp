@@ -144,6 +144,7 @@ described_object point_object(const abbattimento_point& point) {
 
 described_object mountain_object(const mountain_stretch& stretch) {
     std::vector<placed_part> markers;
+    markers.reserve(stretch.markers.size());
     for (const std::int64_t cell : stretch.markers) {
         markers.push_back({start_place(cell), {}});
     }

@@ -31,6 +31,7 @@ station_description station(const char* nome, std::int32_t pos) {
 
 std::vector<change_kind> kinds_of(const scenario_difference& difference) {
     std::vector<change_kind> kinds;
+    kinds.reserve(difference.objects.size());
     for (const object_change& change : difference.objects) {
         kinds.push_back(change.how);
     }
@@ -120,6 +121,7 @@ TEST(CompareScenarios, GeneralValuesAreComparedOneByOne) {
     b.references[0] = {500, 1100, 1};  // written as 1000 with the flag
     const scenario_difference difference = compare_descriptions(a, b);
     std::vector<std::string> names;
+    names.reserve(difference.general.size());
     for (const field_change& change : difference.general) {
         names.push_back(change.name);
     }

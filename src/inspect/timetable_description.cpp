@@ -27,6 +27,7 @@ std::vector<int> cell_speeds(const scenario_description& d) {
         }
     }
     std::vector<slowdown_stretch> slowdowns;
+    slowdowns.reserve(d.slowdowns.size());
     for (const slowdown_description& slowdown : d.slowdowns) {
         slowdowns.push_back(
             {slowdown.start.metre, slowdown.start.metre + slowdown.length(), slowdown.v});
@@ -63,6 +64,7 @@ timetable_description describe_timetable(const scenario_description& description
     timetable.rates = rates;
     timetable.start_clock = start_clock_of(description);
     std::vector<timetable_place> places;
+    places.reserve(description.stations.size());
     for (const station_description& station : description.stations) {
         places.push_back({station.pos, station.time > 0 ? station.time : 0});
     }

@@ -35,7 +35,7 @@ void append_utf8(std::string& out, char32_t c) {
 char32_t windows_1252_character(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) {
         const char16_t c = high_controls[byte - 0x80];
-        return c == 0 ? no_character : c;
+        return c == 0 ? no_character : static_cast<char32_t>(c);
     }
     return byte;
 }
@@ -46,7 +46,7 @@ int windows_1252_byte(char32_t c) {
         return static_cast<int>(c);
     }
     for (std::size_t i = 0; i < high_controls.size(); ++i) {
-        if (high_controls[i] != 0 && high_controls[i] == c) {
+        if (high_controls[i] != 0 && static_cast<char32_t>(high_controls[i]) == c) {
             return static_cast<int>(0x80 + i);
         }
     }
