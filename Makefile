@@ -1,10 +1,11 @@
 # The two commands of the project: `make run` installs what building and running the program
 # needs, builds the program and its modules (not the tests) and runs the built-in scenario build;
-# `make test` checks the formatting, builds and passes every test (plain and sanitized),
-# runs clang-tidy over the code and the tests,
-# builds the optimised build for measurements (timing nothing) so that it cannot break
-# unseen, runs the Windows build under Wine and each fuzz target for a bounded time, after
-# installing the test tools too. `make package` makes the .deb and the Windows .zip.
+# `make test` checks the formatting, builds the program, its tests and benchmarks and passes
+# every test, runs clang-tidy over the code, the tests and the benchmarks, runs the process
+# tests again against the sanitized program beside the sanitized unit tests, runs the Windows
+# build under Wine and each fuzz target for a bounded time, after installing the test tools
+# too. `make bench` builds the optimised build for measurements and runs the benchmarks;
+# `make package` makes the .deb and the Windows .zip.
 
 # What building and running the program needs: the compiler and build tools, the libraries it
 # and its modules link, and the fonts of its pictures. `make run` installs these alone.
@@ -16,7 +17,10 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config libcli11-dev nlohmann-json3-dev
 # tools, the X server and the tools that drive the windows, the Windows cross-compiler and Wine,
 # the editor and the browser of the server tests, and what the install and package tests use
 # (the manual reader, the Debian package tools, the shell completion, node for the SARIF schema).
-TEST_PACKAGES := clang libclang-rt-14-dev libbenchmark-dev libgtest-dev libgmock-dev clang-format clang-tidy \
+# clang-tidy is version 22, from Debian 12's security updates: it does not match its checks
+# inside the system's and the libraries' headers, and takes a third of the time of Debian 12's
+# version 14 with the same checks (.clang-tidy names each one).
+TEST_PACKAGES := clang libclang-rt-14-dev libbenchmark-dev libgtest-dev libgmock-dev clang-format clang-tidy-22 \
                  xvfb xdotool xauth x11-utils imagemagick poppler-utils time \
                  g++-mingw-w64-x86-64-posix wine64 neovim python3 chromium nodejs \
                  man-db dpkg-dev bash-completion
@@ -54,7 +58,7 @@ run: run-packages
 	cmake --build --preset run
 	./build/scenario-builder
 
-# Everything, the tests included.
+# Everything, the tests and the benchmarks included.
 build: packages
 	cmake --preset default
 	cmake --build --preset default
@@ -62,18 +66,25 @@ build: packages
 test-plain: build
 	ctest --preset default -j $$(nproc)
 
-# The checks of .clang-tidy over every file of src/ and tests/ that the default build compiles
-# (its compile_commands.json); a finding is an error. clang-tidy reads each file without the
-# tests' precompiled header, which is GCC's, so that each file is checked as it is written.
+# The checks of .clang-tidy over every file of src/, tests/ and bench/ that the default build
+# compiles (its compile_commands.json, a file of its own for each file of a batch); a finding
+# is an error. clang-tidy reads each file without the precompiled headers, which are GCC's, so
+# that each file is checked as it is written, and with the build's warnings as errors, less
+# two that clang 22 raises inside the libraries' code: libstdc++ 12's stable sort calls a
+# function deprecated since C++17, and the benchmark library's macros use __COUNTER__, an
+# extension. GCC's builds keep both warnings for the project's own code.
 lint: build
 	mkdir -p build/lint
-	sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' build/compile_commands.json \
-	    >build/lint/compile_commands.json
-	run-clang-tidy -p build/lint -j 2 -quiet '$(CURDIR)/(src|tests)/' >build/lint.log 2>&1 || \
+	python3 cmake/lint_database.py build/compile_commands.json build/lint/compile_commands.json
+	run-clang-tidy-22 -clang-tidy-binary clang-tidy-22 -p build/lint -j $$(nproc) -quiet \
+	    -extra-arg=-Wno-deprecated-declarations -extra-arg=-Wno-c2y-extensions \
+	    '$(CURDIR)/(src|tests|bench)/' >build/lint.log 2>&1 || \
 	    { grep -E -A3 'error:' build/lint.log; echo "clang-tidy found the above (build/lint.log)"; exit 1; }
 	@echo "clang-tidy: no findings"
 
-test-sanitize: packages
+# The unit tests built with the sanitizers, and the default build's process tests run against
+# the sanitized program.
+test-sanitize: build
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize -j $$(nproc)
@@ -86,7 +97,8 @@ fuzz: packages
 
 # The optimised build for measurements: the program with its two modules, the benchmarks and
 # the generator of long scenarios, in build-release/ (its build preset names them: the tests
-# run in the other builds and are not compiled here).
+# run in the other builds and are not compiled here). `make test` does not build it: the
+# default build compiles the benchmarks, and the program with optimisation.
 build-release: packages
 	cmake --preset release
 	cmake --build --preset release
@@ -116,7 +128,7 @@ package: build windows
 	cd build && cpack -G DEB
 	cd build-windows && cpack -G ZIP
 
-test: check-format test-plain lint test-sanitize build-release test-windows fuzz
+test: check-format test-plain lint test-sanitize test-windows fuzz
 
 # The README's picture of the waiting window, taken by the desktop test under Xvfb.
 screenshot: test-plain

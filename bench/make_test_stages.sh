@@ -17,7 +17,7 @@ cd "$folder"
 mkdir -p stage-logs
 echo "commit $(git rev-parse --short HEAD), $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 total=0
-for stage in packages check-format build test-plain lint test-sanitize build-release windows \
+for stage in packages check-format build test-plain lint test-sanitize windows \
              test-windows fuzz; do
     start=$(date +%s)
     if ! make "$stage" >"stage-logs/$stage.log" 2>&1; then

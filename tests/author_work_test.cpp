@@ -11,6 +11,7 @@
 
 #include "support/byte_compare.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 #include "support/scenario_folder_files.h"
 #include "support/text_edits.h"
 
@@ -134,7 +135,7 @@ TEST(AuthorWork, ForceOverwrites) {
 TEST(AuthorWork, BuildInTheProgramsOwnFolderReplacesItsFilesAsAlways) {
     temporary_folder folder;
     const fs::path program = folder.path() / "scenario-builder";
-    fs::copy_file(SCENARIO_BUILDER_EXE, program);
+    fs::copy_file(testing_support::program_under_test(), program);
     for (const std::string& name : {line_source_file, train_source_file, route_notes_file}) {
         put_file(folder.path() / name, edited(name));
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 
 namespace scenario {
 namespace {
@@ -68,7 +69,7 @@ TEST(BuildCommand, FolderWithoutWritePermissionIsReported) {
                                                     std::filesystem::perms::others_read |
                                                     std::filesystem::perms::others_exec);
     const std::filesystem::path program = folder.path() / "scenario-builder";
-    std::filesystem::copy_file(SCENARIO_BUILDER_EXE, program);
+    std::filesystem::copy_file(testing_support::program_under_test(), program);
     const std::filesystem::path locked = folder.path() / "locked";
     std::filesystem::create_directory(locked);
     const std::string command = "runuser -u nobody -- " +

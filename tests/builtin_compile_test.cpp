@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_routine.h"
-#include "source/builtin_line.h"
-#include "source/builtin_train.h"
 #include "support/byte_compare.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 
 namespace scenario {
 namespace {
@@ -79,31 +77,6 @@ TEST_F(BuiltinBuild, LeavesExactlyTheSixFilesThatOutliveTheBuild) {
                                             "Valdora_Rova_5284.dat", "Valdora_Rova_5284_note.txt",
                                             "Valdora_Rova_5284_rallentamenti.txt",
                                             "Valdora_Rova_5284_scheda_treno.txt"}));
-}
-
-// The built-in data are consistent: no two objects share a cell, the stations are spaced,
-// the kilometre references are all 0 and every record lies inside the grid. No signal stands
-// within 20 cells before either warning board or within 12 cells after either slowdown end,
-// and both slowdowns are too short for a point inside, so the grid pass places only the three
-// window points ahead of each slowdown start. The build therefore ends with no error at all.
-TEST(BuiltinScenario, CompilesWithoutAnyRecordedError) {
-    temporary_folder folder;
-    ASSERT_TRUE(dati_linea(folder.string(), builtin_identity()).ok());
-    ASSERT_TRUE(dati_treno(folder.string(), builtin_identity()).ok());
-    compile_context context({folder.string(), builtin_identity(), true});
-    const compile_outcome outcome = memorizza_percorso(context, 1);
-    ASSERT_EQ(outcome.how, compile_outcome::end::compiled);
-    EXPECT_EQ(context.errors.codice_errore, 0);
-    EXPECT_EQ(context.errors.posizione_errore, 0);
-    EXPECT_TRUE(context.errors.errors().empty());
-    std::vector<std::int64_t> points;
-    for (std::size_t i = 0; i < context.record.celle.size(); ++i) {
-        if (context.record.celle[i].tipo == kind::abbattimento_con_valore) {
-            EXPECT_EQ(context.record.celle[i].dato1, 180) << "cell " << i;
-            points.push_back(static_cast<std::int64_t>(i));
-        }
-    }
-    EXPECT_EQ(points, (std::vector<std::int64_t>{713, 720, 726, 1480, 1487, 1493}));
 }
 
 TEST_F(BuiltinBuild, CompiledFilesMatchTheExpectedFilesWhole) {
@@ -175,7 +148,7 @@ TEST_F(BuiltinBuild, LineFileHoldsThePlanColumnByColumn) {
 TEST(BuiltinBuildWithoutArguments, BuildsBesideTheProgram) {
     temporary_folder folder;
     const std::filesystem::path program = folder.path() / "scenario-builder";
-    std::filesystem::copy_file(SCENARIO_BUILDER_EXE, program);
+    std::filesystem::copy_file(testing_support::program_under_test(), program);
     const int raw = std::system((shell_quote(program.string()) + " </dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);

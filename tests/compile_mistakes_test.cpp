@@ -21,6 +21,7 @@
 
 #include "support/author_folder.h"
 #include "support/mistake_scenario.h"
+#include "support/program_under_test.h"
 
 namespace scenario {
 namespace {
@@ -864,7 +865,7 @@ TEST(Mistakes, CompileToTheBytesOfTheReferenceProgram) {
             ASSERT_TRUE(reference.starts_with(success)) << reference;
             reference.replace(0, success.size(), std::string(m.name) + " 1");
         }
-        EXPECT_EQ(compiled_record(SCENARIO_BUILDER_EXE, m), reference);
+        EXPECT_EQ(compiled_record(testing_support::program_under_test(), m), reference);
     }
 }
 

@@ -18,14 +18,15 @@
 
 #include "app/exit_status.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 
 namespace scenario {
 namespace {
 
+using testing_support::program_folder;
+using testing_support::program_under_test;
 using testing_support::read_text_file;
 using testing_support::shell_quote;
-
-const std::filesystem::path build_folder = SCENARIO_BINARY_DIR;
 
 // Runs the command through /bin/sh and returns its exit status (-1 when it did not exit).
 int run_shell(const std::string& command) {
@@ -52,9 +53,9 @@ class DesktopUnderXvfb : public testing::Test {
 
     // Runs the script in the mode; its records land in build/desktop_runs/<mode>.
     std::filesystem::path run_script(const std::string& mode) {
-        const std::filesystem::path out = build_folder / "desktop_runs" / mode;
+        const std::filesystem::path out = program_folder() / "desktop_runs" / mode;
         const std::string command = shell_quote(SCENARIO_DESKTOP_SCRIPTS "/under_xvfb.sh") + " " +
-                                    mode + " " + shell_quote(SCENARIO_BUILDER_EXE) + " " +
+                                    mode + " " + shell_quote(program_under_test()) + " " +
                                     shell_quote(out.string());
         EXPECT_EQ(run_shell(command), 0) << "the Xvfb run failed; see " << out;
         return out;
@@ -70,7 +71,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 void keep_screenshot(const std::filesystem::path& png, const std::string& name) {
-    const std::filesystem::path shots = build_folder / "screenshots";
+    const std::filesystem::path shots = program_folder() / "screenshots";
     std::filesystem::create_directories(shots);
     std::filesystem::copy_file(png, shots / name,
                                std::filesystem::copy_options::overwrite_existing);

@@ -16,6 +16,7 @@
 
 #include "support/byte_compare.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 #include "support/scenario_folder_files.h"
 
 namespace scenario {
@@ -40,7 +41,7 @@ class unprivileged_program {
         fs::permissions(bin_.path(), fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
                                          fs::perms::others_exec);
-        fs::copy_file(SCENARIO_BUILDER_EXE, program_);
+        fs::copy_file(testing_support::program_under_test(), program_);
     }
 
     program_result run(const std::vector<std::string>& args) const {

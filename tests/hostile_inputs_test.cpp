@@ -23,6 +23,7 @@
 
 #include "support/background_run.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 #include "support/scenario_folder_files.h"
 #include "support/text_edits.h"
 
@@ -79,14 +80,6 @@ void expect_no_leftovers(const fs::path& folder) {
     EXPECT_TRUE(partials.empty()) << "left behind: " << partials.front();
 }
 
-bool sanitized_build() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 // One probe of the table: a folder prepared, a command run (under a shell prefix: a limit),
 // and what must come of it.
 struct probe {
@@ -113,7 +106,8 @@ class HostileInputs : public testing::TestWithParam<probe> {};
 
 TEST_P(HostileInputs, EndsAsToldAndLeavesNothingHalfDone) {
     const probe& p = GetParam();
-    if (!p.prefix.empty() && p.prefix.find("ulimit -v") != std::string::npos && sanitized_build()) {
+    if (!p.prefix.empty() && p.prefix.find("ulimit -v") != std::string::npos &&
+        testing_support::program_is_sanitized()) {
         GTEST_SKIP() << "the sanitizers reserve terabytes of address space: no memory limit";
     }
     temporary_folder folder;
@@ -500,7 +494,7 @@ TEST(HostileInputs, LockFileOfAnotherUserIsNamedWithItsOwner) {
     fs::permissions(bin.path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     const fs::path program = bin.path() / "scenario-builder";
-    fs::copy_file(SCENARIO_BUILDER_EXE, program);
+    fs::copy_file(testing_support::program_under_test(), program);
     temporary_folder folder;
     ASSERT_EQ(::chown(folder.path().c_str(), 65534, 65534), 0) << std::strerror(errno);
     const fs::path lock = folder.path() / lock_file;

@@ -14,6 +14,7 @@
 
 #include "format/compiled_files.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 #include "support/scenario_folder_files.h"
 #include "support/shell_run.h"
 
@@ -335,7 +336,7 @@ TEST_F(ScenarioSetProbes, FolderThatCannotBeListedIsToldAsSuch) {
     const temporary_folder bin;
     fs::permissions(bin.path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    fs::copy_file(SCENARIO_BUILDER_EXE, bin.path() / "scenario-builder");
+    fs::copy_file(testing_support::program_under_test(), bin.path() / "scenario-builder");
     fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::others_exec);
     const program_result result =
         run_program_at((bin.path() / "scenario-builder").string(),

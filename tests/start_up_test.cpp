@@ -15,19 +15,20 @@
 
 #include "app/exit_status.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 #include "support/text_edits.h"
 
 namespace scenario {
 namespace {
 
+using testing_support::program_folder;
+using testing_support::program_is_sanitized;
 using testing_support::program_result;
+using testing_support::program_under_test;
 using testing_support::replace_every;
 using testing_support::run_program;
 using testing_support::run_program_at;
 using testing_support::temporary_folder;
-
-const std::filesystem::path build_folder = SCENARIO_BINARY_DIR;
-const std::filesystem::path program_path = SCENARIO_BUILDER_EXE;
 
 // The file names that the loader reports opening, from lines such as
 // "  1234:\tfile=libm.so.6 [0];  needed by ./scenario-builder [0]".
@@ -60,13 +61,13 @@ bool draws_or_shows_windows(const std::string& file) {
 // What a run may load besides: the C library and its mathematics. The sanitizer build adds
 // its run-time libraries and the shared C++ runtime.
 bool needed_by_the_core(const std::string& file) {
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* part : {"libasan", "libubsan", "libstdc++", "libgcc_s"}) {
-        if (file.starts_with(part)) {
-            return true;
+    if (program_is_sanitized()) {
+        for (const char* part : {"libasan", "libubsan", "libstdc++", "libgcc_s"}) {
+            if (file.starts_with(part)) {
+                return true;
+            }
         }
     }
-#endif
     return file == "libc.so.6" || file == "libm.so.6";
 }
 
@@ -76,9 +77,9 @@ class program_copy {
   public:
     program_copy() {
         for (const char* name : {"scenario-desktop.so", "scenario-plot.so"}) {
-            std::filesystem::copy_file(build_folder / name, folder_.path() / name);
+            std::filesystem::copy_file(program_folder() / name, folder_.path() / name);
         }
-        std::filesystem::copy_file(program_path, program());
+        std::filesystem::copy_file(program_under_test(), program());
     }
     std::filesystem::path program() const { return folder_.path() / "scenario-builder"; }
 
@@ -150,9 +151,9 @@ class PlotModule : public testing::TestWithParam<module_case> {};
 
 TEST_P(PlotModule, PlotWithoutItsOwnModuleSaysSoAndStops) {
     temporary_folder folder("scenario-test-FOLDER-");
-    std::filesystem::copy_file(program_path, folder.path() / "scenario-builder");
+    std::filesystem::copy_file(program_under_test(), folder.path() / "scenario-builder");
     if (GetParam().module_source != nullptr) {
-        std::filesystem::copy_file(build_folder / GetParam().module_source,
+        std::filesystem::copy_file(program_folder() / GetParam().module_source,
                                    folder.path() / "scenario-plot.so");
     }
     const std::string program = (folder.path() / "scenario-builder").string();
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlotModule, FileThatIsNotASharedObjectIsNamedWithTheLoadersReason) {
     temporary_folder folder;
-    std::filesystem::copy_file(program_path, folder.path() / "scenario-builder");
+    std::filesystem::copy_file(program_under_test(), folder.path() / "scenario-builder");
     std::ofstream(folder.path() / "scenario-plot.so") << "not a module\n";
     const std::string program = (folder.path() / "scenario-builder").string();
     ASSERT_EQ(run_program_at(program, {}).exit_status, exit_status::ok);

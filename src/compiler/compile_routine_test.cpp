@@ -1,10 +1,15 @@
-// The compile routine: what it writes, when it writes nothing, and the stamps.
+// The compile routine: what it writes, when it writes nothing, and the stamps; and the
+// built-in scenario, which compiles without an error.
 #include "compiler/compile_routine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "source/builtin_line.h"
+#include "source/builtin_train.h"
 #include "support/compile_test_support.h"
 
 namespace scenario {
@@ -17,6 +22,7 @@ using testing_support::empty_train_source;
 using testing_support::line_of_length;
 using testing_support::line_source;
 using testing_support::source_folder;
+using testing_support::temporary_folder;
 
 const std::string line_dat = "Valdora_Rova_linea.dat";
 const std::string item_sim = "Valdora_Rova_5284.sim";
@@ -298,6 +304,31 @@ TEST(RecordOrigins, NameTheRecordThatPlacedEachObject) {
     EXPECT_EQ(record_origins::name_of(origins.entry(80)),
               "the cartello indicatore record at 800 m");
     EXPECT_FALSE(origins.cell(30).known());
+}
+
+// The built-in data are consistent: no two objects share a cell, the stations are spaced,
+// the kilometre references are all 0 and every record lies inside the grid. No signal stands
+// within 20 cells before either warning board or within 12 cells after either slowdown end,
+// and both slowdowns are too short for a point inside, so the grid pass places only the three
+// window points ahead of each slowdown start. The build therefore ends with no error at all.
+TEST(BuiltinScenario, CompilesWithoutAnyRecordedError) {
+    temporary_folder folder;
+    ASSERT_TRUE(dati_linea(folder.string(), builtin_identity()).ok());
+    ASSERT_TRUE(dati_treno(folder.string(), builtin_identity()).ok());
+    compile_context context({folder.string(), builtin_identity(), true});
+    const compile_outcome outcome = memorizza_percorso(context, 1);
+    ASSERT_EQ(outcome.how, compile_outcome::end::compiled);
+    EXPECT_EQ(context.errors.codice_errore, 0);
+    EXPECT_EQ(context.errors.posizione_errore, 0);
+    EXPECT_TRUE(context.errors.errors().empty());
+    std::vector<std::int64_t> points;
+    for (std::size_t i = 0; i < context.record.celle.size(); ++i) {
+        if (context.record.celle[i].tipo == kind::abbattimento_con_valore) {
+            EXPECT_EQ(context.record.celle[i].dato1, 180) << "cell " << i;
+            points.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    EXPECT_EQ(points, (std::vector<std::int64_t>{713, 720, 726, 1480, 1487, 1493}));
 }
 
 }  // namespace

@@ -78,17 +78,21 @@ TEST(CompiledFileDecoders, GridFileMustBeWholeCells) {
     EXPECT_EQ(celle.size(), 2u);
 }
 
+// A case's bytes are `bytes`, followed by `zero_bytes` bytes of 0: a case of megabytes is made
+// when its test runs, not copied at every start of the test program.
 struct line_case {
     const char* name;
     std::string bytes;
     std::string message;
+    std::size_t zero_bytes = 0;
 };
 
 class MalformedLineFiles : public testing::TestWithParam<line_case> {};
 
 TEST_P(MalformedLineFiles, AreRefused) {
     std::optional<profilo_linea> profilo;
-    EXPECT_EQ(decode_line_file(GetParam().bytes, profilo).message(), GetParam().message);
+    const std::string file = GetParam().bytes + std::string(GetParam().zero_bytes, '\0');
+    EXPECT_EQ(decode_line_file(file, profilo).message(), GetParam().message);
 }
 
 // Elements: a tag of two bytes, then nothing (0), a 16-bit integer (2) or a double (5).
@@ -109,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"ShortDouble", std::string("\x05\0\0\0\0\0\0\0\0", 9),
                   "not a compiled line file: the layout stops fitting at byte 0"},
         // More rows than the plan of a 1000000 m line has, though every element is sound.
-        line_case{"LongerThanTheLongestLine", std::string(std::size_t{2} * (2 * 1007001 + 2), '\0'),
+        line_case{"LongerThanTheLongestLine", "",
                   "not a compiled line file: it holds more than the 1007001 rows a column of "
-                  "the longest line has"}),
+                  "the longest line has",
+                  std::size_t{2} * (2 * 1007001 + 2)}),
     [](const testing::TestParamInfo<line_case>& info) { return std::string(info.param.name); });
 
 TEST(CompiledFileDecoders, LineFileOfTheLongestLineIsAccepted) {

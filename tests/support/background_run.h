@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/program_under_test.h"
+
 extern char** environ;
 
 namespace scenario::testing_support {
@@ -21,7 +23,7 @@ namespace scenario::testing_support {
 // Starts the program with the arguments; its standard error goes to `error_file` (to
 // /dev/null when empty). Returns the process id, or -1 when it could not be started.
 inline pid_t start_program(const std::vector<std::string>& args, const std::string& error_file = "",
-                           const std::string& program = SCENARIO_BUILDER_EXE) {
+                           const std::string& program = program_under_test()) {
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

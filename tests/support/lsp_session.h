@@ -20,6 +20,7 @@
 
 #include "support/background_run.h"
 #include "support/program_run.h"
+#include "support/program_under_test.h"
 
 namespace scenario::testing_support {
 
@@ -104,7 +105,7 @@ inline lsp_run run_language_server(const std::string& input, bool keep_input_ope
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> words = {SCENARIO_BUILDER_EXE};
+    std::vector<std::string> words = {program_under_test()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);

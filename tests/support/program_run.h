@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/program_under_test.h"
 #include "support/temporary_folder.h"
 
 namespace scenario::testing_support {
@@ -73,7 +74,7 @@ inline program_result run_program_at(const std::string& program,
 // Runs the program under test.
 inline program_result run_program(const std::vector<std::string>& args,
                                   const std::string& prefix = "") {
-    return run_program_at(SCENARIO_BUILDER_EXE, args, prefix);
+    return run_program_at(program_under_test(), args, prefix);
 }
 
 }  // namespace scenario::testing_support

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "support/program_under_test.h"
 
 namespace scenario::testing_support {
 
@@ -24,7 +25,7 @@ inline program_result run_program_with_output(const std::vector<std::string>& ar
     if (!limits.empty()) {
         command += limits + "; ";
     }
-    command += "exec " + shell_quote(SCENARIO_BUILDER_EXE);
+    command += "exec " + shell_quote(program_under_test());
     for (const std::string& arg : args) {
         command += " " + shell_quote(arg);
     }
