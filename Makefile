@@ -18,7 +18,7 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config libcli11-dev nlohmann-json3-dev
 # the editor and the browser of the server tests, and what the install and package tests use
 # (the manual reader, the Debian package tools, the shell completion, node for the SARIF schema).
 # clang-tidy is version 22, from Debian 12's security updates: it does not match its checks
-# inside the system's and the libraries' headers, and takes a third of the time of Debian 12's
+# inside the system's and the libraries' headers, and takes two fifths of the time of Debian 12's
 # version 14 with the same checks (.clang-tidy names each one).
 TEST_PACKAGES := clang libclang-rt-14-dev libbenchmark-dev libgtest-dev libgmock-dev clang-format clang-tidy-22 \
                  xvfb xdotool xauth x11-utils imagemagick poppler-utils time \
