@@ -109,16 +109,15 @@ TEST_P(BrokenSources, ReportTheCodeWhereItAroseAndWriteTheFilesUnlessFatal) {
     const auto result = folder.compile();
     EXPECT_EQ(result.exit_status, c.exit_status) << result.standard_error;
     const std::vector<std::string> errors = error_lines(result.standard_error);
+    ASSERT_FALSE(errors.empty()) << result.standard_error;
+    // The last error printed is the final error state, or the error that stopped the compile
+    // at the stamping, whose fatal message ends the output.
+    EXPECT_TRUE(errors.back().starts_with(expected_start(folder, c)))
+        << errors.back() << "\nexpected to start with: " << expected_start(folder, c);
     if (c.code == 1250 || c.code == 1251) {
-        EXPECT_TRUE(errors.empty()) << result.standard_error;
-        EXPECT_NE(result.standard_error.find("\n Errore n. " + std::to_string(c.code) + "\n"),
-                  std::string::npos)
+        EXPECT_TRUE(
+            result.standard_error.ends_with("\n Errore n. " + std::to_string(c.code) + "\n"))
             << result.standard_error;
-    } else {
-        ASSERT_FALSE(errors.empty()) << result.standard_error;
-        // The last error printed is the final error state.
-        EXPECT_TRUE(errors.back().starts_with(expected_start(folder, c)))
-            << errors.back() << "\nexpected to start with: " << expected_start(folder, c);
     }
     for (const char* name : author_compiled_files) {
         EXPECT_EQ(folder.holds(name), c.exit_status == 1) << name;
@@ -243,10 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                     place::train_record, 5},
         // Cell 1 takes the grid's format stamp in dato1 and the scenario code in dato2.
         broken_case{"IndicatorBoardInCell1IsFatal_1250", line_file({"cartello indicatore, 0, (x)"}),
-                    train_file({}), 2, 1250, std::nullopt, place::nowhere},
+                    train_file({}), 2, 1250, std::nullopt, place::line_record, 5},
         broken_case{"SlowdownWithAValueInCell1IsFatal_1251", line_file({}),
                     train_file({"rallentamento, 0, 0, 100, 0, 0, 5"}), 2, 1251, std::nullopt,
-                    place::nowhere}),
+                    place::train_record, 5}),
     [](const testing::TestParamInfo<broken_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(DocumentsCommand, WritesTheThreeDocumentsOfTheAuthorsScenario) {
     EXPECT_EQ(slowdowns[4], "  Linea  R");
     EXPECT_EQ(slowdowns[12],
               " | 1 |       PORTO - MONTE        |     7      |    60    |   200   |   ---      |");
-    EXPECT_NE(folder.read(notes).find(" - La linea e` lunga 12.000 km e ha 3 stazioni:\r\n"),
+    EXPECT_NE(folder.read(notes).find(" - La linea e` lunga 12 km e ha 3 stazioni:\r\n"),
               std::string::npos);
 }
 

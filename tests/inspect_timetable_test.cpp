@@ -3,6 +3,8 @@
 // less than a minute to spare.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -47,8 +49,10 @@ TEST(InspectTimetable, BuiltinStationsWithBothRunsAndTheirMargins) {
     const json& rifredi = timetable["stations"][1];
     EXPECT_EQ(rifredi["position_m"], 2750);
     EXPECT_NEAR(rifredi["bound_s"].get<double>(), 500 / (30 / 3.6) + 2250 / (115 / 3.6), 0.1);
-    EXPECT_NEAR(rifredi["bound_margin_s"].get<double>(), 420 - rifredi["bound_s"].get<double>(),
-                0.1);
+    // The margin counts the run to the whole second up, as the earliest time does: a time
+    // written at the earliest time has a margin of 0.
+    EXPECT_EQ(rifredi["bound_margin_s"].get<double>(),
+              420 - std::ceil(rifredi["bound_s"].get<double>()));
     std::vector<std::string> timed;
     double previous = -1;
     for (const json& station : timetable["stations"]) {

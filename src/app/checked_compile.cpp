@@ -14,7 +14,8 @@ namespace {
 std::string what_stopped(const compile_outcome& outcome) {
     switch (outcome.how) {
         case compile_outcome::end::stamp_in_use:
-            return outcome.message + " Errore n. " + outcome.fatal_code;
+            // The error itself stands in the diagnostics, at its record.
+            return "the compile stopped at error " + outcome.fatal_code + ": nothing was written";
         case compile_outcome::end::no_grid:
         case compile_outcome::end::text_not_converted:
         case compile_outcome::end::write_failed:
@@ -23,6 +24,13 @@ std::string what_stopped(const compile_outcome& outcome) {
             break;
     }
     return "";
+}
+
+// The source that a stop concerns: the line file that gave no grid, else the train file that
+// the compile read last.
+std::string stop_file(const compile_context& context, const compile_outcome& outcome) {
+    return outcome.how == compile_outcome::end::no_grid ? context.line_source_path()
+                                                        : context.train_source_path();
 }
 
 }  // namespace
@@ -35,6 +43,9 @@ checked_scenario checked_result(const compile_context& context, const compile_re
     checked.line_source = context.line_source_path();
     checked.train_source = context.train_source_path();
     checked.stopped = what_stopped(report.outcome);
+    checked.stop_file = stop_file(context, report.outcome);
+    checked.stop_listed = report.outcome.stop.has_value() ||
+                          report.outcome.how == compile_outcome::end::text_not_converted;
     checked.diagnostics = report.diagnostics;
     checked.text = format_diagnostics(report.diagnostics, context.sources);
     checked.errors = report.count(severity::error);
@@ -67,6 +78,7 @@ checked_scenario check_scenario(const found_scenario& found, const check_setting
             unread.line_source = context.line_source_path();
             unread.train_source = context.train_source_path();
             unread.unreadable = readable.message();
+            unread.unreadable_source = source;
             unread.failed = true;
             return unread;
         }

@@ -11,6 +11,7 @@
 #include "app/scenario_names.h"
 #include "compiler/compile_report.h"
 #include "compiler/diagnostics.h"
+#include "source/file_access.h"
 #include "source/scenario_files.h"
 
 namespace scenario {
@@ -37,6 +38,31 @@ void tell_many_errors(std::string_view command, const compile_report& report,
             ", position " + std::to_string(errors.posizione_errore) + " m");
 }
 
+// A compile that could not take up its scenario (a name refused, a source that cannot be read,
+// the folder's lock held by another run): told on standard error as always and, for a report
+// format, as the scenario that was not read, so that a tool reading the report learns of it.
+int report_not_compiled(const compile_request& request, std::string_view command,
+                        const status& failure) {
+    const int exit_status = report_failure(command, failure);
+    if (request.format == report_format::text) {
+        return exit_status;
+    }
+    const scenario_identity identity{request.route, request.train};
+    checked_scenario unread;
+    unread.folder = request.folder;
+    unread.identity = identity;
+    unread.line_source = join_path(request.folder, line_source_name(identity));
+    unread.train_source = join_path(request.folder, train_source_name(identity));
+    unread.unreadable = failure.message();
+    unread.failed = true;
+    check_totals totals;
+    totals.add(unread);
+    const auto shown = make_report(request.format, stdout, {SCENARIO_VERSION, false});
+    shown->add(unread);
+    shown->finish(totals, exit_status);
+    return exit_status;
+}
+
 }  // namespace
 
 status check_compile_request(const compile_request& request) {
@@ -48,7 +74,7 @@ status check_compile_request(const compile_request& request) {
 
 int compile_scenario(compile_request request, std::string_view command, compile_tally* tally) {
     if (const status valid = check_compile_request(request); !valid.ok()) {
-        return report_failure(command, valid);
+        return report_not_compiled(request, command, valid);
     }
     const scenario_identity identity{request.route, request.train};
     while (request.folder.size() > 1 && request.folder.back() == '/') {
@@ -66,7 +92,7 @@ int compile_scenario(compile_request request, std::string_view command, compile_
                                  ? prepare_compile(context.options, lock, sources_read)
                                  : check_compile_inputs(context.options, sources_read);
         !ready.ok()) {
-        return report_failure(command, ready);
+        return report_not_compiled(request, command, ready);
     }
     const compile_report report = compile_and_report(context, request.no_line ? 0 : 1);
     const compile_outcome& outcome = report.outcome;
@@ -82,8 +108,10 @@ int compile_scenario(compile_request request, std::string_view command, compile_
 
     switch (outcome.how) {
         case compile_outcome::end::stamp_in_use:
-            // The message of the fatal error box, after the reason in plain words.
-            tell_failure(command, "nothing was written: " + outcome.message);
+            // The error above, at its record, tells why; the message of the fatal error box
+            // ends the output.
+            tell_failure(command,
+                         "nothing was written: the compile stopped at error " + outcome.fatal_code);
             std::fprintf(stderr, " Errore n. %s\n", outcome.fatal_code.c_str());
             break;
         case compile_outcome::end::no_grid:

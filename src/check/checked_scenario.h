@@ -21,9 +21,18 @@ struct checked_scenario {
     // Set when the compile could not read its inputs (a source or the folder unreadable): the
     // scenario was not compiled, and the run ends with the status of an unreadable path.
     std::string unreadable;
+    // The source that could not be read, where the reports that place each finding tell it;
+    // empty when the whole scenario could not be taken up (a folder, a lock held).
+    std::string unreadable_source;
     // Set when the compile stopped before the record was whole (no grid, a stamp in use, a
     // text without a place in the code page): what stopped it.
     std::string stopped;
+    // Set when an error of the diagnostics tells the stop (a stamp in use, at the record whose
+    // object holds the slot; a text without a place in the code page): the reports that place
+    // each finding tell it there, and not again.
+    bool stop_listed = false;
+    // Where those reports place a stop that no diagnostic tells: the source it concerns.
+    std::string stop_file;
     std::vector<diagnostic> diagnostics;
     // The diagnostics as `compile` prints them, each with its source line and caret.
     std::string text;

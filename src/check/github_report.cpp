@@ -82,11 +82,16 @@ class github_report final : public line_report {
                 put(command("notice", note.file, note.range, "note", note.message));
             }
         }
-        if (!scenario.stopped.empty()) {
-            put(command("error", scenario.train_source, {}, "compile stopped", scenario.stopped));
+        if (!scenario.stopped.empty() && !scenario.stop_listed) {
+            put(command("error",
+                        scenario.stop_file.empty() ? scenario.train_source : scenario.stop_file, {},
+                        "compile stopped", scenario.stopped));
         }
         if (!scenario.unreadable.empty()) {
-            put(command("error", scenario.train_source, {}, "not read", scenario.unreadable));
+            put(command("error",
+                        scenario.unreadable_source.empty() ? scenario.train_source
+                                                           : scenario.unreadable_source,
+                        {}, "not read", scenario.unreadable));
         }
         if (scenario_lines()) {
             put(shown_as_utf8(scenario_line(scenario)) + "\n");

@@ -1,9 +1,9 @@
 // The SARIF report: one SARIF 2.1.0 log with one run, written when the run ends. Each
 // diagnostic is a result whose rule is its code (an error's number, a warning's name), at the
 // field that caused it, with the other records it concerns as related locations and the
-// obvious mend as a fix. A scenario whose compile stopped is a result of the rule
-// "compile-stopped" at its train source; a path that could not be read is a notification of
-// the run's invocation, which then did not succeed.
+// obvious mend as a fix. A scenario whose compile stopped without an error of the list that
+// says so is a result of the rule "compile-stopped" at the source it concerns; a path that could
+// not be read is a notification of the run's invocation, which then did not succeed.
 //
 // Columns count characters, which in the simulator's single-byte code page are the source's
 // bytes; file names are relative references, as the paths were named, or file URIs when the
@@ -83,20 +83,25 @@ class sarif_report final : public scenario_report {
 
     void add(const checked_scenario& scenario) override {
         if (!scenario.unreadable.empty()) {
-            notify(scenario.train_source, scenario.unreadable);
+            notify(scenario.unreadable_source.empty() ? scenario.train_source
+                                                      : scenario.unreadable_source,
+                   scenario.unreadable);
             return;
         }
         for (const diagnostic& told : scenario.diagnostics) {
             results_.push_back(result_of(told));
         }
-        if (!scenario.stopped.empty()) {
+        if (!scenario.stopped.empty() && !scenario.stop_listed) {
             json result;
             result["ruleId"] = stopped_rule;
             result["ruleIndex"] = rule_index(stopped_rule, "error");
             result["level"] = "error";
             result["message"] = {{"text", shown_as_utf8(scenario.stopped)}};
             result["locations"] =
-                json::array({{{"physicalLocation", physical_location(scenario.train_source, {})}}});
+                json::array({{{"physicalLocation",
+                               physical_location(scenario.stop_file.empty() ? scenario.train_source
+                                                                            : scenario.stop_file,
+                                                 {})}}});
             results_.push_back(std::move(result));
         }
     }

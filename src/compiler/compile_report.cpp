@@ -16,7 +16,9 @@ compile_report compile_and_report(compile_context& context, std::int32_t j) {
     // A reading that stopped early leaves the rest of the sources unread: it is checked for
     // further mistakes, which change nothing that was compiled.
     scan_beyond_compiled_part(context);
-    report.diagnostics = list_diagnostics(context.errors, context.sources);
+    // A stop at the stamping is the compile's last word, at the record that caused it.
+    report.diagnostics = list_diagnostics(context.errors, context.sources,
+                                          report.outcome.stop ? &*report.outcome.stop : nullptr);
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "compiler/grid_pass.h"
@@ -26,35 +27,84 @@ compile_outcome no_grid(const compile_context& context) {
         const recorded_error& last = context.errors.errors().back();
         message += " (error " + std::to_string(last.codice) + ": " + last.detail + ")";
     }
-    return {compile_outcome::end::no_grid, {}, message};
+    return {compile_outcome::end::no_grid, {}, message, std::nullopt};
 }
 
-compile_outcome stamp_in_use(const error_code_entry& code, std::string message) {
-    return {compile_outcome::end::stamp_in_use, std::to_string(code.codice), std::move(message)};
+// The point of a record's first value, on the line of its key: where an author writes the
+// position that put its object in a cell. The key itself when that line holds no value.
+source_point first_value_of(const compile_context& context, const record_origin& origin) {
+    source_point where = context.origins.point_of(origin);
+    const source_text* text = context.sources.find(where.file);
+    const std::optional<std::string_view> line =
+        text != nullptr ? text->line(where.line) : std::nullopt;
+    if (!line || where.column < 1) {
+        return where;
+    }
+    std::size_t at = line->find(',', static_cast<std::size_t>(where.column - 1));
+    if (at == std::string_view::npos) {
+        return where;
+    }
+    at = line->find_first_not_of(" \t", at + 1);
+    if (at != std::string_view::npos) {
+        where.column = static_cast<int>(at) + 1;
+    }
+    return where;
 }
 
-std::string slot_in_use(const cella& cell, const char* field, std::int16_t value,
-                        const char* slot) {
-    return "cell 1 holds an object of kind " + std::to_string(cell.tipo) + " with " + field +
-           " = " + std::to_string(value) + ", where " + slot +
-           " goes: no object that carries a value there may stand in the first 75 m of the "
-           "line";
+// The stop as the author reads it: which record put an object in the first cell, why that
+// cell is not free, and what to write instead.
+recorded_error slot_taken(const compile_context& context, const error_code_entry& code,
+                          const char* field, std::int16_t value, const char* slot) {
+    const cella& cell = context.record.celle[1];
+    const record_origin& origin = context.origins.cell(1);
+    recorded_error told;
+    told.codice = code.codice;
+    const std::string reserved = std::string(
+                                     " the first 50-metre cell of the line, where the "
+                                     "compiled grid keeps ") +
+                                 slot +
+                                 ": no object that carries a value may stand in the first 75 m "
+                                 "of the line, and nothing was written";
+    if (!origin.known()) {
+        told.detail = "an object of kind " + std::to_string(cell.tipo) + " with " + field + " = " +
+                      std::to_string(value) + " stands in" + reserved;
+        return told;
+    }
+    told.where = first_value_of(context, origin);
+    told.detail = record_origins::name_of(origin) +
+                  (origin.added_by_grid_pass ? " makes the compiler add a point in"
+                                             : " places its object in") +
+                  reserved + "; write a position of 75 m or more";
+    if (origin.kind->positioned && origin.position > 0 && origin.position < 1000) {
+        told.detail += " (if " + std::to_string(origin.position) +
+                       " was meant in kilometres, write " + std::to_string(origin.position * 1000) +
+                       ")";
+    }
+    return told;
+}
+
+compile_outcome stamp_in_use(recorded_error told) {
+    compile_outcome refused{compile_outcome::end::stamp_in_use, std::to_string(told.codice),
+                            told.detail, std::nullopt};
+    refused.stop = std::move(told);
+    return refused;
 }
 
 // Checks that the stamp slots are empty before filling them: the data of a source object in
 // a slot would otherwise be lost under the stamp.
-std::optional<compile_outcome> stamp(scenario_record& record) {
+std::optional<compile_outcome> stamp(compile_context& context) {
+    scenario_record& record = context.record;
     voce& generale = record.voci[entry::route];
     cella& cella_1 = record.celle[1];
     if (generale.numero1 != 0 || cella_1.dato1 != 0) {
-        return stamp_in_use(error_code::format_stamp_slot_taken,
-                            slot_in_use(cella_1, "dato1", cella_1.dato1, "the format stamp"));
+        return stamp_in_use(slot_taken(context, error_code::format_stamp_slot_taken, "dato1",
+                                       cella_1.dato1, "its format stamp"));
     }
     generale.numero1 = format_stamp;
     cella_1.dato1 = grid_stamp;
     if (generale.valore4 != 0 || cella_1.dato2 != 0) {
-        return stamp_in_use(error_code::scenario_code_slot_taken,
-                            slot_in_use(cella_1, "dato2", cella_1.dato2, "the scenario code"));
+        return stamp_in_use(slot_taken(context, error_code::scenario_code_slot_taken, "dato2",
+                                       cella_1.dato2, "the scenario's code"));
     }
     generale.valore4 = codice_gara_st(record.voci);
     cella_1.dato2 = codice_gara_og(record.voci);
@@ -86,7 +136,8 @@ compile_outcome write_compiled_files(const compile_context& context) {
     const scenario_record& record = context.record;
     const scenario_identity& identity = context.options.identity;
     const auto failed = [](const status& written) {
-        return compile_outcome{compile_outcome::end::write_failed, {}, written.message()};
+        return compile_outcome{
+            compile_outcome::end::write_failed, {}, written.message(), std::nullopt};
     };
     staged_file line;
     const bool with_line = record.compila_linea != 0 && record.profilo;
@@ -192,9 +243,10 @@ compile_outcome memorizza_percorso(compile_context& context, std::int32_t j) {
                 {},
                 std::to_string(count) + (count == 1 ? " text holds" : " texts hold") +
                     " a character that Windows-1252, the simulator's code page, has no place "
-                    "for"};
+                    "for",
+                std::nullopt};
     }
-    if (std::optional<compile_outcome> refused = stamp(record)) {
+    if (std::optional<compile_outcome> refused = stamp(context)) {
         return *refused;
     }
 

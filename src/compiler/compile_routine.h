@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "compiler/compile_context.h"
@@ -22,7 +23,10 @@ struct compile_outcome {
     };
     end how = end::compiled;
     std::string fatal_code;  // "1250" or "1251" for stamp_in_use
-    std::string message;     // what failed, for no_grid, text_not_converted and write_failed
+    std::string message;     // what stopped the compile, in a sentence
+    // For stamp_in_use, the stop as an error of the diagnostics list: at the record whose
+    // object holds the slot, when one did, in the author's terms.
+    std::optional<recorded_error> stop;
 };
 
 // Reads both source files into the record: the line half, then the train half.

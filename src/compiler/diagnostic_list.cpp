@@ -1,7 +1,9 @@
 #include "compiler/diagnostic_list.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "compiler/error_codes.h"
 
@@ -27,6 +29,42 @@ std::vector<diagnostic_note> notes_of(const std::vector<related_place>& related,
         notes.push_back({place.where.file, field_range(sources, place.where), place.message});
     }
     return notes;
+}
+
+// An error at a record that a warning has flagged, or that names such a record in a note, most
+// likely follows from what the warning tells (a negative length, a value too many): a note at
+// the warning says so, so that the author mends the cause rather than the consequence.
+void relate_errors_to_flagged_records(std::vector<diagnostic>& list) {
+    std::map<std::pair<std::string, int>, std::vector<const diagnostic*>> flagged;
+    for (const diagnostic& told : list) {
+        if (told.level == severity::warning && told.range.line > 0) {
+            flagged[{told.file, told.range.line}].push_back(&told);
+        }
+    }
+    if (flagged.empty()) {
+        return;
+    }
+    for (diagnostic& told : list) {
+        if (told.level != severity::error) {
+            continue;
+        }
+        std::vector<std::pair<std::string, int>> places = {{told.file, told.range.line}};
+        for (const diagnostic_note& note : told.related) {
+            places.emplace_back(note.file, note.range.line);
+        }
+        for (const auto& place : places) {
+            const auto found = flagged.find(place);
+            if (found == flagged.end()) {
+                continue;
+            }
+            for (const diagnostic* cause : found->second) {
+                told.related.push_back(
+                    {cause->file, cause->range,
+                     "this may follow from what the warning here tells [" + cause->code + "]"});
+            }
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -108,7 +146,8 @@ diagnostic diagnostic_of(const recorded_warning& warning, const source_texts& so
     return told;
 }
 
-std::vector<diagnostic> list_diagnostics(const error_state& errors, const source_texts& sources) {
+std::vector<diagnostic> list_diagnostics(const error_state& errors, const source_texts& sources,
+                                         const recorded_error* stop) {
     std::vector<diagnostic> list;
     list.reserve(errors.warnings().size() + errors.text_errors().size() + errors.errors().size() +
                  errors.errors_beyond().size() + errors.warnings_beyond().size());
@@ -134,6 +173,10 @@ std::vector<diagnostic> list_diagnostics(const error_state& errors, const source
     while (w < warnings.size()) {
         list.push_back(diagnostic_of(warnings[w++], sources));
     }
+    if (stop != nullptr) {
+        list.push_back(diagnostic_of(*stop, sources));
+    }
+    relate_errors_to_flagged_records(list);
     return list;
 }
 

@@ -7,7 +7,9 @@
 //
 // The order is the order in which the command line prints: every warning, then every error in
 // the order found (the last one is the compiled files' error state), then what a scan past the
-// compile's stop found, in the order found.
+// compile's stop found, in the order found; last, the error that stopped the compile at the
+// stamping, when one did (compile_report.h). An error at a record that a warning flagged
+// carries a note at the warning.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +66,9 @@ struct diagnostic {
 // The code of text errors: no number of the compiled scenario's, but an error all the same.
 inline constexpr std::string_view text_error_code = "text-code-page";
 
-std::vector<diagnostic> list_diagnostics(const error_state& errors, const source_texts& sources);
+// The list of an error state, and last the error that stopped the compile, when one did.
+std::vector<diagnostic> list_diagnostics(const error_state& errors, const source_texts& sources,
+                                         const recorded_error* stop = nullptr);
 
 diagnostic diagnostic_of(const recorded_error& error, const source_texts& sources);
 diagnostic diagnostic_of(const recorded_warning& warning, const source_texts& sources);

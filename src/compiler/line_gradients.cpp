@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/line_reading.h"
 #include "format/rounding.h"
 
@@ -74,6 +75,8 @@ record_outcome read_gradient(line_reading& reading) {
     }
     const std::int64_t first_cell = cella_di_inizio(posizione);
     warn_about_gradient(reading, posizione, gradient, first_cell, position_place, gradient_place);
+    warn_if_past_line_end(reading, keywords::pendenza.the_phrase_at(posizione), posizione,
+                          position_place);
     reading.gradients.note(posizione);
     if (first_cell > 0) {
         do {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/line_reading.h"
 #include "format/plan_meaning.h"
 
@@ -116,6 +117,7 @@ record_outcome read_curve(line_reading& reading) {
     }
 
     warn_about_curve_order(reading, inizio, fine, start_place);
+    warn_if_past_line_end(reading, keywords::curva.the_phrase_at(inizio), inizio, start_place);
     warn_about_curve(reading, inizio, length, digit_read, k < 0, length_place);
     reading.curve_read = true;
     reading.previous_curve = inizio;

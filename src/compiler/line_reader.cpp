@@ -31,14 +31,12 @@ bool find_header(line_reading& reading, text_encoding encoding) {
         case header_search::found:
             return true;
         case header_search::end_of_file:
-            // The whole file is at fault, not one of its lines.
+            // Told at the line most like a misspelt header, where the author mends it; else
+            // the whole file is at fault, not one of its lines.
             reading.errors.record(error_code::no_general_header, std::nullopt,
-                                  {reading.cursor.path(), 0, 0},
+                                  guess.found() ? reading.cursor.point_at(guess.where())
+                                                : source_point{reading.cursor.path(), 0, 0},
                                   missing_header_detail(source_file::line, encoding, guess));
-            if (guess.found()) {
-                reading.errors.relate_latest(reading.cursor.point_at(guess.where()),
-                                             "this line may be the header, misspelt");
-            }
             delete_source(reading.context, reading.cursor.path());
             return false;
         case header_search::failed:

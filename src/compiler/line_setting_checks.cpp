@@ -84,6 +84,33 @@ void check_references(line_reading& reading) {
     }
 }
 
+// A reference past the end of the line marks a kilometre that no run reaches.
+void check_references_within_line(line_reading& reading) {
+    constexpr std::array<std::pair<setting_index, std::string_view>, 3> keys = {{
+        {setting_index::reference_uno, "uno"},
+        {setting_index::reference_due, "due"},
+        {setting_index::reference_tre, "tre"},
+    }};
+    constexpr std::array<std::size_t, 3> slots = {
+        entry::smallest_reference, entry::middle_reference, entry::greatest_reference};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const field_location place =
+            reading.setting_places[static_cast<std::size_t>(keys[k].first)];
+        const voce& values = reading.record.voci[slots[k]];
+        if (place.line == 0 || no_reference(values)) {
+            continue;
+        }
+        if (const std::optional<std::int32_t> length =
+                line_end_passed(reading.context, values.valore1)) {
+            reading.cursor.warn_at(
+                warning_code::beyond_line_end, place,
+                "progressiva chilometrica " + std::string(keys[k].second) + " stands at " +
+                    std::to_string(values.valore1) + " m, past the end of the line at " +
+                    std::to_string(*length) + " m (lunghezza percorso), where no run goes");
+        }
+    }
+}
+
 void check_cab_signalling(line_reading& reading) {
     const field_location place =
         reading.setting_places[static_cast<std::size_t>(setting_index::cab_signalling)];
@@ -143,6 +170,7 @@ std::optional<std::int32_t> line_end_passed(compile_context& context, std::int64
 
 void check_general_settings(line_reading& reading) {
     check_references(reading);
+    check_references_within_line(reading);
     check_cab_signalling(reading);
 }
 

@@ -1,6 +1,9 @@
 #include "compiler/record_shape.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "compiler/unread_fields.h"
@@ -83,6 +86,12 @@ void tell_run_on(source_reading& reading, int values, const std::vector<line_fie
     } else {
         message += "; write each record on one line";
     }
+    if (cursor.line_ended_by_lone_cr(key_line)) {
+        message += "; line " + std::to_string(key_line) +
+                   " is ended by a lone carriage return (CR without LF), which many editors do "
+                   "not show as a line end: join the lines there, or save the file with one "
+                   "kind of line end";
+    }
     const int end_column = static_cast<int>(cursor.line_text(key_line).size()) + 1;
     reading.cursor.warn_at(warning_code::values_on_later_line, {key_line, end_column},
                            std::move(message));
@@ -91,6 +100,32 @@ void tell_run_on(source_reading& reading, int values, const std::vector<line_fie
                                      ? "value " + std::to_string(values) + " is taken from here"
                                      : "values " + std::to_string(first_later) + " to " +
                                            std::to_string(values) + " are taken from here on");
+}
+
+// A record whose line holds more than it takes with no number split by a comma: told at each
+// number that blanks split, written with a blank as thousands separator, which is the likely
+// cause, else at the first field too many.
+void tell_blank_splits(source_reading& reading, field_location key, const std::string& consequence,
+                       field_location first_surplus) {
+    const std::vector<split_number> splits =
+        find_blank_split_numbers(reading.cursor.line_text(key.line), key.column);
+    if (splits.empty()) {
+        reading.cursor.warn_at(warning_code::surplus_values, first_surplus, consequence);
+        return;
+    }
+    for (std::size_t i = 0; i < splits.size(); ++i) {
+        std::string digits = splits[i].text;
+        std::erase(digits, ' ');
+        std::string message = quoted_field(splits[i].text) +
+                              " is read as several numbers: a blank ends a number, so a number "
+                              "takes no thousands separator (write " +
+                              digits + ")";
+        if (i == 0) {
+            message += "; " + consequence;
+        }
+        reading.cursor.warn_at(warning_code::blank_split_number, {key.line, splits[i].column},
+                               std::move(message));
+    }
 }
 
 // A record whose line holds more than it takes: told at the first field too many, or at a
@@ -108,7 +143,7 @@ void tell_surplus(source_reading& reading, int values, const std::vector<line_fi
     const std::vector<split_number> splits =
         find_split_numbers(cursor.line_text(key.line), key.column);
     if (splits.empty()) {
-        reading.cursor.warn_at(warning_code::surplus_values, left.front().place, consequence);
+        tell_blank_splits(reading, key, consequence, left.front().place);
         return;
     }
     for (std::size_t i = 0; i < splits.size(); ++i) {
@@ -246,6 +281,40 @@ std::vector<split_number> find_split_numbers(std::string_view line, int from_col
     // only a group of three digits is then taken for a thousands separator.
     if (chains) {
         std::erase_if(found, [](const split_number& split) { return !split.thousands; });
+    }
+    return found;
+}
+
+std::vector<split_number> find_blank_split_numbers(std::string_view line, int from_column) {
+    std::vector<split_number> found;
+    std::size_t start = from_column > 1 ? static_cast<std::size_t>(from_column - 1) : 0;
+    while (start < line.size()) {
+        const std::size_t comma = std::min(line.find(',', start), line.size());
+        const std::size_t first = line.find_first_not_of(" \t", start);
+        std::size_t last = comma;
+        while (last > start && (line[last - 1] == ' ' || line[last - 1] == '\t')) {
+            --last;
+        }
+        if (first != std::string_view::npos && first < last) {
+            const std::string_view field = line.substr(first, last - first);
+            // Digits in groups: the first of one to three, each further one of three after
+            // a single blank.
+            std::size_t i = 0;
+            while (i < field.size() && is_digit(field[i])) {
+                ++i;
+            }
+            bool grouped = i >= 1 && i <= 3 && i < field.size();
+            while (grouped && i < field.size()) {
+                grouped = field[i] == ' ' && i + 4 <= field.size() && is_digit(field[i + 1]) &&
+                          is_digit(field[i + 2]) && is_digit(field[i + 3]) &&
+                          (i + 4 == field.size() || field[i + 4] == ' ');
+                i += 4;
+            }
+            if (grouped) {
+                found.push_back({std::string(field), static_cast<int>(first) + 1, true});
+            }
+        }
+        start = comma + 1;
     }
     return found;
 }

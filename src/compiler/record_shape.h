@@ -44,4 +44,10 @@ struct split_number {
 // "4,0,0" is a list of values, not a split number.
 std::vector<split_number> find_split_numbers(std::string_view line, int from_column);
 
+// The numbers of a line from `from_column` on that blanks split as thousands separators: a
+// field between commas that holds one to three digits, then groups of three digits each after
+// a blank ("25 800", "1 000 000"). `text` is the field as written, without the blanks around
+// it.
+std::vector<split_number> find_blank_split_numbers(std::string_view line, int from_column);
+
 }  // namespace scenario

@@ -39,6 +39,29 @@ std::string count_of_values(int count) {
 
 }  // namespace
 
+// After a record line that ends with a comma: the likely cause, a line end that cuts the
+// record in two (a hard wrap, or a lone CR that the editor does not show).
+std::string source_cursor::cut_line_note(int line) const {
+    const std::string_view next = reader_.line_text(line + 1);
+    const std::size_t first = next.find_first_not_of(" \t");
+    const bool values_follow =
+        first != std::string_view::npos && ((next[first] >= '0' && next[first] <= '9') ||
+                                            (next[first] == '-' && first + 1 < next.size() &&
+                                             next[first + 1] >= '0' && next[first + 1] <= '9'));
+    std::string note;
+    if (reader_.line_ended_by_lone_cr(line)) {
+        note = "; line " + std::to_string(line) +
+               " is ended by a lone carriage return (CR without LF), which many editors do not "
+               "show as a line end";
+    }
+    if (values_follow) {
+        note += "; line " + std::to_string(line + 1) +
+                " seems to hold the rest of the record, which a line end cuts off: write each "
+                "record on one line";
+    }
+    return note;
+}
+
 source_cursor::source_cursor(compile_context& context, std::string path, std::string content,
                              source_file file)
     : source_cursor(context, std::move(path),
@@ -314,7 +337,8 @@ bool source_cursor::fail(read_result result, const expected_field& expected) {
                 detail = (in_record_ ? record_phrase() + ": " : std::string()) + "expected " +
                          what +
                          (at_line_end ? ", found nothing: the line ends with a comma, which "
-                                        "leaves an empty field before its end"
+                                        "leaves an empty field before its end" +
+                                            cut_line_note(reader_.last_field().line)
                                       : ", found an empty field");
             } else {
                 detail = (in_record_ ? record_phrase() + ": " : std::string()) + "expected " +

@@ -101,8 +101,10 @@ class source_cursor {
     const std::string& path() const { return path_; }
     source_file file() const { return file_; }
     std::string_view line_text(int line) const { return reader_.line_text(line); }
+    bool line_ended_by_lone_cr(int line) const { return reader_.line_ended_by_lone_cr(line); }
 
   private:
+    std::string cut_line_note(int line) const;
     bool fail(read_result result, const expected_field& expected);
     std::string field_text_here() const;
     std::string taken_from_later_line(std::string_view what_is_there) const;

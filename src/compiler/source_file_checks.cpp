@@ -1,5 +1,8 @@
 #include "compiler/source_file_checks.h"
 
+#include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "compiler/source_cursor.h"
@@ -25,6 +28,60 @@ std::string saved_as(text_encoding encoding) {
 constexpr std::string_view train_lost =
     "the train has no station, signal, slowdown or speed limit, and its general values are 0";
 
+// The characters that editors show as nothing or as a blank, in UTF-8, which a paste from a
+// web page or another file brings along: a field that holds one is not the field it looks.
+struct invisible_character {
+    std::string_view bytes;
+    std::string_view name;
+};
+
+// A no-break space is named by the error of the number that holds it (source_cursor.cpp).
+constexpr std::array<invisible_character, 6> invisible_characters = {{
+    {"\xEF\xBB\xBF", "a byte-order mark (bytes EF BB BF)"},
+    {"\xE2\x80\x8B", "a zero-width space (bytes E2 80 8B)"},
+    {"\xE2\x80\x8C", "a zero-width non-joiner (bytes E2 80 8C)"},
+    {"\xE2\x80\x8D", "a zero-width joiner (bytes E2 80 8D)"},
+    {"\xE2\x81\xA0", "a word joiner (bytes E2 81 A0)"},
+    {"\xC2\xAD", "a soft hyphen (bytes C2 AD)"},
+}};
+
+// Each line that holds an invisible character is told once, at the first one; a file's own
+// byte-order mark, at its very start, is told with its encoding.
+void tell_invisible_characters(compile_context& context, const std::string& path,
+                               std::string_view content, std::size_t from) {
+    int line = 1;
+    int told_line = 0;
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
+                ++i;
+            }
+            ++line;
+            line_start = i + 1;
+            continue;
+        }
+        if (i < from || line == told_line || (c != '\xEF' && c != '\xE2' && c != '\xC2')) {
+            continue;
+        }
+        for (const invisible_character& invisible : invisible_characters) {
+            if (content.substr(i).starts_with(invisible.bytes)) {
+                const int column = static_cast<int>(i - line_start) + 1;
+                context.errors.warn(
+                    warning_code::invisible_character, {path, line, column},
+                    "line " + std::to_string(line) + " holds " + std::string(invisible.name) +
+                        " at column " + std::to_string(column) +
+                        ", which editors do not show: it is read as part of its field, and a "
+                        "keyword or a number that holds it is not what it looks; it most likely "
+                        "came with pasted text: delete it");
+                told_line = line;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 text_encoding tell_encoding(compile_context& context, const std::string& path,
@@ -42,6 +99,10 @@ text_encoding tell_encoding(compile_context& context, const std::string& path,
                                 ", two bytes a character, in which no keyword can be found: "
                                 "nothing in it is read, so " +
                                 std::string(train_lost) + "; save it as Windows-1252 or ASCII");
+    }
+    if (!is_utf16(encoding)) {
+        const std::size_t own_mark = encoding == text_encoding::utf8_with_mark ? 3 : 0;
+        tell_invisible_characters(context, path, content, own_mark);
     }
     return encoding;
 }
@@ -92,12 +153,12 @@ void tell_train_file_yields_nothing(compile_context& context, const std::string&
         return;  // told with the encoding
     }
     if (!header_found) {
-        context.errors.warn(warning_code::no_general_header, {path, 0, 0},
+        // At the line most like a misspelt header, where the author mends it.
+        context.errors.warn(warning_code::no_general_header,
+                            guess.found()
+                                ? source_point{path, guess.where().line, guess.where().column}
+                                : source_point{path, 0, 0},
                             missing_header_detail(source_file::train, encoding, guess));
-        if (guess.found()) {
-            context.errors.relate_latest({path, guess.where().line, guess.where().column},
-                                         "this line may be the header, misspelt");
-        }
         return;
     }
     if (records_read == 0) {

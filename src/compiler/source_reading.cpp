@@ -1,6 +1,7 @@
 #include "compiler/source_reading.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,36 @@ void warn_about_key_naming_two_kinds(source_reading& reading, const keyword& fir
                                ": both are read, one after the other, from the values that "
                                "follow; write one keyword in the field and put notes on a "
                                "comment line");
+}
+
+void warn_about_comment_marker(source_reading& reading, const keyword& kind) {
+    const std::string_view key = reading.key;
+    const std::size_t first = key.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return;
+    }
+    const std::string_view start = key.substr(first);
+    std::string_view marker;
+    for (const std::string_view other : {"#", "//", ";"}) {
+        if (start.starts_with(other)) {
+            marker = other;
+        }
+    }
+    // BASIC's remark, as a word of its own in any letter case.
+    if (start.size() > 3 && (start[3] == ' ' || start[3] == '\t') &&
+        contains_ignoring_case(start.substr(0, 3), "rem")) {
+        marker = start.substr(0, 3);
+    }
+    if (marker.empty()) {
+        return;
+    }
+    reading.cursor.warn_at(
+        warning_code::comment_marker, reading.cursor.record_key_place(),
+        "this line starts with \"" + std::string(marker) +
+            "\", which marks a comment in other formats but not in this one: it is read as " +
+            kind.a_phrase() +
+            ", which stays in force; delete the line to take the record out, or, to keep a "
+            "note, start the line with \"-\" and write it without commas");
 }
 
 void warn_about_comment_read_as_record(source_reading& reading, const keyword& kind) {

@@ -130,6 +130,10 @@ void tell_unread_key(source_reading& reading);
 void warn_about_key_naming_two_kinds(source_reading& reading, const keyword& first,
                                      const keyword& second);
 
+// A key that starts with the comment marker of another format (`#`, `//`, `;`, `REM`) names
+// the record all the same: the author most likely believes it switched off.
+void warn_about_comment_marker(source_reading& reading, const keyword& kind);
+
 // The tests are not exclusive: every kind that the key names is read, in table order, from
 // the same key, until one of them ends the reading.
 template <typename reading_type, std::size_t count>
@@ -150,6 +154,7 @@ record_outcome read_named_records(reading_type& reading,
         }
         if (first_named == nullptr) {
             first_named = keyword.kind;
+            warn_about_comment_marker(reading, *keyword.kind);
         } else {
             warn_about_key_naming_two_kinds(reading, *first_named, *keyword.kind);
         }

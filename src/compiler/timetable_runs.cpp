@@ -1,5 +1,7 @@
 #include "compiler/timetable_runs.h"
 
+#include <cmath>
+
 namespace scenario {
 namespace {
 
@@ -27,7 +29,11 @@ std::optional<double> place_timing::earliest(const std::vector<timetable_place>&
     if (!leg_start || !bound || *leg_start >= places.size()) {
         return std::nullopt;
     }
-    return places[*leg_start].time + *bound;
+    return places[*leg_start].time + whole_seconds_up(*bound);
+}
+
+double whole_seconds_up(double seconds) {
+    return std::ceil(seconds);
 }
 
 std::vector<place_timing> time_places(const std::vector<int>& speeds,
@@ -49,10 +55,10 @@ std::vector<place_timing> time_places(const std::vector<int>& speeds,
             const std::int32_t allowed = places[i].time - places[*start].time;
             if (places[i].time > 0 && allowed >= 0) {
                 if (timing.bound) {
-                    timing.bound_margin = allowed - *timing.bound;
+                    timing.bound_margin = allowed - whole_seconds_up(*timing.bound);
                 }
                 if (timing.braking) {
-                    timing.braking_margin = allowed - *timing.braking;
+                    timing.braking_margin = allowed - whole_seconds_up(*timing.braking);
                 }
             }
         }

@@ -30,16 +30,23 @@ struct place_timing {
     std::optional<double> bound;
     std::optional<double> braking;
     // At a timetabled place after the first whose time is later than the leg start's: the
-    // time allowed less the run's time, under each model.
+    // time allowed less the run's time up to the whole second, under each model, so that a
+    // place timed at `earliest` has a margin of 0.
     std::optional<double> bound_margin;
     std::optional<double> braking_margin;
     // When the leg that this place lies on cannot be timed: the first cell of the leg without a
     // speed in force (first_cell_without_speed).
     std::optional<std::size_t> cell_without_speed;
 
-    // The clock time at which the bound passes: the leg start's time plus `bound`.
+    // The earliest time that a timetable can give the place: the leg start's time plus
+    // `bound`, up to the whole second. A written time equal to it can be kept.
     std::optional<double> earliest(const std::vector<timetable_place>& places) const;
 };
+
+// A run's seconds up to the next whole second: the one rounding of a run's time against a
+// timetable, which gives its times in whole seconds. The run's times are kept to the
+// microsecond (fastest_run.h), so a run of whole seconds is not raised to the next one.
+double whole_seconds_up(double seconds);
 
 std::vector<place_timing> time_places(const std::vector<int>& speeds,
                                       const std::vector<timetable_place>& places,

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/train_reading.h"
 #include "format/rounding.h"
 
@@ -10,7 +11,11 @@ namespace scenario {
 record_outcome read_abbattimento(train_reading& reading) {
     std::int32_t p = 0;
     std::int32_t w = 0;
-    if (!read_numbers(reading.cursor, {&p, &w})) {
+    if (!reading.cursor.read_int32(p)) {
+        return record_outcome::returned;
+    }
+    const field_location position_place = reading.cursor.place();
+    if (!reading.cursor.read_int32(w)) {
         return record_outcome::returned;
     }
     scenario_record& record = reading.record;
@@ -30,6 +35,7 @@ record_outcome read_abbattimento(train_reading& reading) {
             what + ": cell " + std::to_string(i) + " already holds " + describe_cell(cell), i);
     }
     reading.context.origins.place(static_cast<std::size_t>(i), reading.origin(p));
+    warn_if_past_line_end(reading, what, p, position_place);
     if (w > 0) {
         cell.tipo = kind::abbattimento_con_valore;
         cell.dato1 = low_16_bits(w);

@@ -72,16 +72,6 @@ void tell_general_values_not_set(train_reading& reading, source_point header);
 void warn_about_speed(train_reading& reading, std::string_view what, std::int32_t speed,
                       field_location place, std::optional<std::int32_t> length = std::nullopt);
 
-// A record of the train whose position (`what`: "the stazione record at 15000 m") lies past
-// the end of the line, told instead of the part of it that reaches past the end; false when it
-// does not.
-bool warn_if_past_line_end(train_reading& reading, std::string_view what, std::int64_t position,
-                           field_location place);
-
-// An object or area of the train that reaches past the end of the line.
-void warn_beyond_line_end(train_reading& reading, std::string_view what, std::int64_t end,
-                          field_location place);
-
 // Code 15 for a record of the train file beyond its placement limit (a station has a wider
 // margin than the other records): reading stops and the end of the train file follows.
 record_outcome stop_train_beyond_grid(train_reading& reading, const keyword& kind, std::int32_t p,

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/train_reading.h"
 #include "format/rounding.h"
 
@@ -85,6 +86,7 @@ record_outcome read_speed_limit(train_reading& reading) {
     warn_about_series(reading, reading.speeds, speed_series, std::to_string(s) + " km/h", p, n,
                       reading.speed_fill, position_place);
     warn_about_speed(reading, keywords::velocita.the_phrase_at(p), s, speed_place);
+    warn_if_past_line_end(reading, keywords::velocita.the_phrase_at(p), p, position_place);
     if (n > 0) {
         // At least one cell is written, even when the record's cell is behind the fill
         // point; the fill never passes the last cell.
@@ -131,6 +133,7 @@ record_outcome read_adherence(train_reading& reading) {
     warn_about_series(reading, reading.adherences, adherence_series,
                       "adherence " + std::to_string(a), p, n, reading.adherence_fill,
                       position_place);
+    warn_if_past_line_end(reading, keywords::aderenza.the_phrase_at(p), p, position_place);
     if (n > 0) {
         // Records out of order advance the fill point one cell each; once it has reached the
         // last cell, a record that would write has no cell left.

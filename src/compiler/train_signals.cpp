@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/train_reading.h"
 #include "format/cell_meaning.h"
 #include "format/rounding.h"
@@ -156,6 +157,7 @@ record_outcome read_signal(train_reading& reading) {
     reading.context.origins.place(static_cast<std::size_t>(i), reading.origin(f.posizione));
     warn_about_codes(reading.cursor, f, record.celle[i], places);
     warn_about_tempo(reading.cursor, f, tempo_as_read, record.celle[i], places);
+    warn_if_past_line_end(reading, signal_at(f.posizione), f.posizione, places[0]);
     return stop_after_placed_record(reading, keywords::segnale, f.posizione);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "compiler/line_end_warnings.h"
 #include "compiler/train_reading.h"
 #include "format/rounding.h"
 #include "format/slowdown_geometry.h"

@@ -103,6 +103,19 @@ void warn_about_time(train_reading& reading, const voce& station, const station_
                                    clock_text(last.seconds) + " at the station at " +
                                    std::to_string(last.position) + " m (" + last.name +
                                    "); times run forward along the line (0:0:0 means no time)");
+        reading.errors.relate_latest(reading.cursor.point_at(last.time_place),
+                                     "the later time before it");
+        // The slip may be either time: the station before is marked too, so that an editor
+        // shows the line that holds it whichever it is.
+        reading.cursor.warn_at(warning_code::timetable_order, last.time_place,
+                               keywords::stazione.the_phrase_at(last.position) + " (" + last.name +
+                                   "): its time " + clock_text(last.seconds) + " is later than " +
+                                   clock_text(station.valore4) + " at the next station, at " +
+                                   std::to_string(read.pos) + " m (" + station.testo +
+                                   "); times run forward along the line: one of the two is "
+                                   "a slip");
+        reading.errors.relate_latest(reading.cursor.point_at(read.time_place),
+                                     "the earlier time after it");
     }
     reading.last_timed = timed_station{station.valore4, read.pos, station.testo, read.time_place};
     reading.timetable.push_back(*reading.last_timed);

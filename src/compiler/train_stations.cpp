@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compiler/compiled_texts.h"
+#include "compiler/line_end_warnings.h"
 #include "compiler/train_reading.h"
 #include "format/rounding.h"
 #include "format/station_meaning.h"

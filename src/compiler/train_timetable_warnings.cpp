@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/run_speeds.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int seconds_per_minute = 60;
 constexpr int seconds_per_hour = 3600;
 constexpr int hours_per_day = 24;
-
-// A run's seconds, up to the next whole second. The run's times are kept to the microsecond
-// (fastest_run.h), so a run of whole seconds is not raised to the next one.
-double whole_seconds_up(double seconds) {
-    return std::ceil(seconds);
-}
 
 std::string duration_text(double seconds) {
     const long long whole = std::llround(whole_seconds_up(seconds));
@@ -55,9 +50,44 @@ std::optional<std::int32_t> start_clock(const train_reading& reading) {
     return train.numero3 * seconds_per_hour + train.numero4 * seconds_per_minute + train.numero5;
 }
 
+// A start clock an hour or more before the first departure leaves the driver waiting for it;
+// twelve hours or so before it, the clock was most likely written on a 12-hour dial.
+void warn_about_early_clock(train_reading& reading, std::int32_t clock) {
+    constexpr std::int32_t early = seconds_per_hour;
+    constexpr std::int32_t half_day = 12 * seconds_per_hour;
+    const timed_station& first = reading.timetable.front();
+    const std::int32_t wait = first.seconds - clock;
+    if (wait < early) {
+        return;
+    }
+    std::string message =
+        "the start clock " + clock_text(clock) + " is " + std::to_string(wait / seconds_per_hour) +
+        " h " + std::to_string(wait % seconds_per_hour / seconds_per_minute) +
+        " min before the first timetabled time, " + clock_text(first.seconds) + " at " +
+        other_station(first) + ": the run begins that long before the train may leave";
+    if (wait >= half_day && wait - half_day < early) {
+        const std::int32_t meant = clock + half_day;
+        message += "; the clock counts 24 hours: for " + clock_text(meant) + " write " +
+                   std::to_string(meant / seconds_per_hour) + " " +
+                   std::to_string(meant % seconds_per_hour / seconds_per_minute) + " " +
+                   std::to_string(meant % seconds_per_minute);
+    } else {
+        message += "; set the orologio a few minutes before " + clock_text(first.seconds);
+    }
+    reading.cursor.warn_at(warning_code::clock_hours_early,
+                           reading.general_values[static_cast<std::size_t>(general_value::clock)],
+                           std::move(message));
+    reading.errors.relate_latest(reading.cursor.point_at(first.time_place),
+                                 "the first timetabled time");
+}
+
 void warn_about_clock(train_reading& reading) {
     const std::optional<std::int32_t> clock = start_clock(reading);
-    if (!clock || reading.timetable.empty() || *clock <= reading.timetable.front().seconds) {
+    if (!clock || reading.timetable.empty()) {
+        return;
+    }
+    if (*clock <= reading.timetable.front().seconds) {
+        warn_about_early_clock(reading, *clock);
         return;
     }
     const timed_station& first = reading.timetable.front();

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "compiler/keywords.h"
-#include "compiler/line_reader.h"
 #include "compiler/train_reading.h"
 
 // Warnings about values of the train file that no train can have, or that are lost: general
@@ -106,31 +105,6 @@ void warn_about_speed(train_reading& reading, std::string_view what, std::int32_
         return;
     }
     reading.cursor.warn_at(warning_code::speed_value, place, message);
-}
-
-bool warn_if_past_line_end(train_reading& reading, std::string_view what, std::int64_t position,
-                           field_location place) {
-    const std::optional<std::int32_t> length = line_end_passed(reading.context, position);
-    if (!length) {
-        return false;
-    }
-    reading.cursor.warn_at(warning_code::beyond_line_end, place,
-                           std::string(what) + " lies wholly past the end of the line at " +
-                               std::to_string(*length) +
-                               " m (lunghezza percorso), where no run goes");
-    return true;
-}
-
-void warn_beyond_line_end(train_reading& reading, std::string_view what, std::int64_t end,
-                          field_location place) {
-    const std::optional<std::int32_t> length = line_end_passed(reading.context, end);
-    if (!length) {
-        return;
-    }
-    reading.cursor.warn_at(warning_code::beyond_line_end, place,
-                           std::string(what) + " reaches " + std::to_string(end) +
-                               " m, past the end of the line at " + std::to_string(*length) +
-                               " m (lunghezza percorso)");
 }
 
 }  // namespace scenario

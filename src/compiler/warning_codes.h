@@ -42,6 +42,8 @@ inline constexpr warning_code_entry values_on_later_line{
 inline constexpr warning_code_entry surplus_values{
     "surplus-values", "a record's line holds more values than the record takes"};
 inline constexpr warning_code_entry split_number{"split-number", "a comma splits a number in two"};
+inline constexpr warning_code_entry blank_split_number{
+    "blank-split-number", "blanks split a number written with thousands separators"};
 
 // Values stored otherwise than written.
 inline constexpr warning_code_entry board_speed{
@@ -80,6 +82,8 @@ inline constexpr warning_code_entry timetable_order{
     "timetable-order", "a station time earlier than the one before it"};
 inline constexpr warning_code_entry clock_after_departure{
     "clock-after-departure", "a start clock later than the first timetabled time"};
+inline constexpr warning_code_entry clock_hours_early{
+    "clock-hours-early", "a start clock an hour or more before the first timetabled time"};
 inline constexpr warning_code_entry time_cannot_be_kept{
     "time-cannot-be-kept",
     "a station time that even the fastest run at the speeds in force cannot keep"};
@@ -101,6 +105,9 @@ inline constexpr warning_code_entry no_train_records{
 inline constexpr warning_code_entry no_record_part{
     "no-record-part",
     "a line file whose general part runs to its end, so that none of its records is read", true};
+inline constexpr warning_code_entry invisible_character{
+    "invisible-character",
+    "a character that editors do not show (a byte-order mark, a zero-width space) within a file"};
 inline constexpr warning_code_entry unclosed_header{
     "unclosed-header", "a section header without its closing or opening bracket"};
 
@@ -141,6 +148,9 @@ inline constexpr warning_code_entry overwritten{
 // Keywords that match by surprise.
 inline constexpr warning_code_entry keyword_match{
     "keyword-match", "a keyword field whose other text changes how the record is read"};
+inline constexpr warning_code_entry comment_marker{
+    "comment-marker",
+    "a record whose line starts with another format's comment marker: it is read all the same"};
 
 }  // namespace warning_code
 
@@ -154,6 +164,7 @@ inline constexpr std::array warning_code_table = {
     warning_code::values_on_later_line,
     warning_code::surplus_values,
     warning_code::split_number,
+    warning_code::blank_split_number,
     warning_code::board_speed,
     warning_code::board_stripes,
     warning_code::speed_not_multiple_of_5,
@@ -171,11 +182,13 @@ inline constexpr std::array warning_code_table = {
     warning_code::station_order,
     warning_code::timetable_order,
     warning_code::clock_after_departure,
+    warning_code::clock_hours_early,
     warning_code::time_cannot_be_kept,
     warning_code::mountain_order,
     warning_code::curve_order,
     warning_code::utf16_source,
     warning_code::byte_order_mark,
+    warning_code::invisible_character,
     warning_code::no_general_header,
     warning_code::no_train_records,
     warning_code::no_record_part,
@@ -195,6 +208,7 @@ inline constexpr std::array warning_code_table = {
     warning_code::length_like_position,
     warning_code::overwritten,
     warning_code::keyword_match,
+    warning_code::comment_marker,
 };
 // clang-format on
 

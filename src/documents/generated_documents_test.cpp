@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,30 @@ TEST(GeneratedTrainSheet, LongAndWindows1252TextsKeepTheColumns) {
         " |  60 |     |  105.000 |     | CITT\xC0 DI PROVA             | 08.10          | 7   |");
 }
 
+TEST(GeneratedDocuments, RoundTheMarginWriteTheLengthAsReadAndEndAtTheLastStation) {
+    document_model model;
+    model.train = "2231";
+    model.line_length = 41500;
+    // 5000 m at 100 km/h take 180 s: 299 s leave 1 min 59 s, 2.0 minutes to the tenth.
+    model.stations = {{"MARINA", 0, 8 * 3600}, {"FARO", 5000, 8 * 3600 + 299}};
+    model.speed_changes = {{0, 100}, {5500, 60}};
+    model.references = {{6000, 6000}};
+    model.cell_speeds = std::vector<int>(140, 100);
+    const std::vector<std::string> sheet = generated_train_sheet(model).lines;
+    const auto faro = std::find_if(sheet.begin(), sheet.end(), [](const std::string& line) {
+        return line.find("FARO") != std::string::npos && line.find("08.04") != std::string::npos;
+    });
+    ASSERT_NE(faro, sheet.end());
+    EXPECT_TRUE(faro->ends_with("| 2   |")) << *faro;
+    // The run ends at FARO: neither the speed change nor the post beyond it has a row.
+    for (const std::string& line : sheet) {
+        EXPECT_EQ(line.find("Km 5.500"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Cippo chilometro"), std::string::npos) << line;
+    }
+    EXPECT_EQ(generated_route_notes(model).lines[3],
+              " - La linea e` lunga 41,5 km e ha 2 stazioni:");
+}
+
 TEST(GeneratedSlowdownOrder, BuiltinSourcesDifferFromTheBuiltinFormOnlyInTheStationNames) {
     const std::vector<std::string> built_in = lines_of(slowdown_order_table());
     const std::vector<std::string> order = generated_slowdown_order(builtin_model()).lines;
@@ -177,7 +202,7 @@ TEST(GeneratedSlowdownOrder, BuiltinSourcesDifferFromTheBuiltinFormOnlyInTheStat
 TEST(GeneratedRouteNotes, GiveTheLengthEveryStationAndTheTimetable) {
     const std::vector<std::string> notes = generated_route_notes(builtin_model()).lines;
     EXPECT_EQ(notes[0], "                Treno 5284 sul percorso VALDORA S.M.N.  ROVA C.le");
-    EXPECT_EQ(notes[3], " - La linea e` lunga 82.000 km e ha 16 stazioni:");
+    EXPECT_EQ(notes[3], " - La linea e` lunga 82 km e ha 16 stazioni:");
     EXPECT_EQ(notes[4], "   VALDORA S.M.N.              km        0   ore 13.25");
     EXPECT_EQ(notes[19], "   ROVA C.le                   km   80.850   ore 14.29");
     EXPECT_EQ(notes[20], " - Partenza alle 13.25, arrivo alle 14.29: l'orario da` 64 minuti.");

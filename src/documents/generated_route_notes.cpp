@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "compiler/timetable_runs.h"
@@ -17,6 +19,21 @@ constexpr int seconds_per_minute = 60;
 constexpr std::size_t name_width = 28;
 constexpr std::size_t kilometre_width = 9;
 constexpr std::size_t longest_line = 80;
+
+// A length in kilometres as an Italian reader reads it: a decimal comma, no trailing zeros
+// ("41,5", "82", "0,05").
+std::string length_in_kilometres(std::int64_t metres) {
+    constexpr std::int64_t metres_per_kilometre = 1000;
+    const bool negative = metres < 0;
+    const std::int64_t magnitude = negative ? -metres : metres;
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / metres_per_kilometre);
+    std::string decimals =
+        std::to_string(magnitude % metres_per_kilometre + metres_per_kilometre).substr(1);
+    while (!decimals.empty() && decimals.back() == '0') {
+        decimals.pop_back();
+    }
+    return decimals.empty() ? text : text + "," + decimals;
+}
 
 std::string whole_minutes(double seconds) {
     return std::to_string(static_cast<long long>(std::ceil(seconds / seconds_per_minute)));
@@ -63,7 +80,7 @@ generated_document generated_route_notes(const document_model& model) {
         "                Treno " + model.train + " sul percorso " + first + "  " + last,
         "",
         " Alcune precisazioni su questo percorso:",
-        " - La linea e` lunga " + kilometre_text(model.line_length) + " km e ha " +
+        " - La linea e` lunga " + length_in_kilometres(model.line_length) + " km e ha " +
             std::to_string(model.stations.size()) + " stazioni:",
     };
     for (const document_station& station : model.stations) {

@@ -60,6 +60,14 @@ std::vector<sheet_row> rows_of(const document_model& model) {
     std::stable_sort(rows.begin(), rows.end(), [](const sheet_row& a, const sheet_row& b) {
         return a.position < b.position;
     });
+    // The run ends at the last station: a post or a change beyond it is never passed.
+    if (!model.stations.empty()) {
+        const std::int64_t last =
+            std::max_element(model.stations.begin(), model.stations.end(),
+                             [](const auto& a, const auto& b) { return a.position < b.position; })
+                ->position;
+        std::erase_if(rows, [last](const sheet_row& row) { return row.position > last; });
+    }
     return rows;
 }
 
@@ -73,14 +81,15 @@ std::optional<int> speed_at(const document_model& model, std::int64_t position) 
     return speed;
 }
 
-// Minutes with one decimal below ten, whole from ten, as the built-in Rec column ("0.5", "1").
+// Minutes rounded to one decimal below ten, to whole minutes from ten, as the built-in Rec
+// column writes them ("0.5", "1"): 1:59 is "2". Halves go to the even neighbour.
 std::string minutes_text(double seconds) {
-    // A margin of a whole tenth computed as a hair less is still that tenth.
-    constexpr double tolerance = 1e-6;
-    const double minutes = seconds / seconds_per_minute + tolerance;
+    constexpr int seconds_per_tenth = seconds_per_minute / 10;
+    const double minutes = seconds / seconds_per_minute;
+    const double tenths = std::nearbyint(seconds / seconds_per_tenth);
     char text[32];
-    if (std::fabs(minutes) < 10) {
-        std::snprintf(text, sizeof text, "%.1f", std::floor(minutes * 10) / 10);
+    if (std::fabs(tenths) < 100) {
+        std::snprintf(text, sizeof text, "%.1f", tenths / 10);
         std::string result = text;
         if (result.ends_with(".0")) {
             result.resize(result.size() - 2);
@@ -90,7 +99,7 @@ std::string minutes_text(double seconds) {
     if (std::fabs(minutes) >= 1000) {
         return minutes > 0 ? ">999" : "<999";
     }
-    std::snprintf(text, sizeof text, "%.0f", std::floor(minutes));
+    std::snprintf(text, sizeof text, "%.0f", std::nearbyint(minutes));
     return text;
 }
 

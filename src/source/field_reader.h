@@ -57,6 +57,7 @@ class field_reader {
     // The text of a line of the file, without its line end (for pointing at a field); empty
     // when the file has no such line.
     std::string_view line_text(int line) const { return text_->line(line).value_or(""); }
+    bool line_ended_by_lone_cr(int line) const { return text_->ended_by_lone_cr(line); }
 
     // Goes on reading from the start of a line of the file (to the end of the file when it has
     // no such line). For going past a record that cannot be read; the compile itself never

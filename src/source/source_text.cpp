@@ -50,6 +50,16 @@ std::optional<std::string_view> source_text::line(int n) const {
     return std::string_view(content_).substr(start, end - start);
 }
 
+bool source_text::ended_by_lone_cr(int n) const {
+    const std::optional<std::string_view> text = line(n);
+    if (!text) {
+        return false;
+    }
+    const auto end = static_cast<std::size_t>(text->data() - content_.data()) + text->size();
+    return end < content_.size() && content_[end] == '\r' &&
+           (end + 1 == content_.size() || content_[end + 1] != '\n');
+}
+
 std::shared_ptr<const source_text> source_texts::keep(const std::string& path,
                                                       std::string content) {
     return keep(path, std::make_shared<const source_text>(std::move(content)));

@@ -24,6 +24,9 @@ class source_text {
     // The text after the last line end is a line of its own, empty when the text ends with a
     // line end.
     std::optional<std::string_view> line(int n) const;
+    // Whether line n ends with a lone CR, a line end that many editors show as none, so that
+    // the author sees this line and the next as one.
+    bool ended_by_lone_cr(int n) const;
 
   private:
     std::string content_;
