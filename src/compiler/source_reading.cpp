@@ -185,6 +185,10 @@ void warn_about_comment_marker(source_reading& reading, const keyword& kind) {
         return;
     }
     const std::string_view start = key.substr(first);
+    // Most keys start with their keyword: one look at the first character passes them.
+    if (const char c = start.front(); c != '#' && c != '/' && c != ';' && c != 'r' && c != 'R') {
+        return;
+    }
     std::string_view marker;
     for (const std::string_view other : {"#", "//", ";"}) {
         if (start.starts_with(other)) {
