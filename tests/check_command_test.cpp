@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -315,6 +316,62 @@ INSTANTIATE_TEST_SUITE_P(
                       status_case{"MissingPathBeforeErrors", {"no_such", "group_001"}, {}, 2},
                       status_case{"NotASource", {"group_000/notes.txt"}, {}, 2}),
     [](const ::testing::TestParamInfo<status_case>& info) { return info.param.name; });
+
+// A folder's name is the author's, or anyone's who made the tree: with line breaks in it, a
+// name must not put a workflow command on a line of its own (the runner obeys every line that
+// starts with "::"), and its escape and bell must not reach the terminal.
+TEST(CheckNames, NeverBecomeCommandsOrTerminalControl) {
+    temporary_folder tree;
+    for (const std::string& name :
+         std::vector<std::string>{"lago\n::add-mask::SECRET\n::error file=x::pwned\n",
+                                  "::warning::monte", "valle\x1b]0;title\x07\x1b[2J"}) {
+        const fs::path folder = tree.path() / name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "Lago_linea.txt", std::ios::binary) << crlf_text(clean_line_lines());
+        std::ofstream(folder / "Lago_101-.txt", std::ios::binary) << crlf_text(clean_train_lines());
+    }
+    const program_result github =
+        run_program({"check", "--format", "github", tree.path().string()});
+    EXPECT_EQ(github.exit_status, 0) << github.standard_error;
+    // The lines as the runner reads them: none is a command, as no scenario has a finding.
+    std::istringstream lines(github.standard_output);
+    int scenario_lines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(line.starts_with("::")) << line;
+        scenario_lines += line.ends_with("/Lago_101-.txt: 0 errors, 0 warnings") ? 1 : 0;
+    }
+    EXPECT_EQ(scenario_lines, 3) << github.standard_output;
+
+    const program_result text = run_program({"check", tree.path().string()});
+    EXPECT_EQ(text.exit_status, 0) << text.standard_error;
+    for (const char control : {'\x1b', '\x07'}) {
+        EXPECT_EQ(text.standard_output.find(control), std::string::npos) << text.standard_output;
+    }
+    EXPECT_NE(text.standard_output.find("\\x1b"), std::string::npos) << text.standard_output;
+}
+
+// A path that cannot be read is counted as such, never as a scenario: the clean ones beside it
+// stay clean, and no count goes below zero.
+TEST(CheckCounts, KeepUnreadablePathsApartFromScenarios) {
+    temporary_folder tree;
+    const std::string missing = (tree.path() / "nonexistent").string();
+    const json alone =
+        json::parse(run_program({"check", "--format", "json", missing}).standard_output);
+    EXPECT_EQ(alone["totals"]["clean"], 0) << alone.dump();
+    EXPECT_EQ(alone["totals"]["unreadable"], 1);
+    EXPECT_NE(run_program({"check", missing}).standard_output.find("0 scenarios, 0 clean"),
+              std::string::npos);
+
+    const fs::path folder = tree.path() / "lago";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Lago_linea.txt", std::ios::binary) << crlf_text(clean_line_lines());
+    std::ofstream(folder / "Lago_101-.txt", std::ios::binary) << crlf_text(clean_train_lines());
+    const json beside = json::parse(
+        run_program({"check", "--format", "json", folder.string(), missing}).standard_output);
+    EXPECT_EQ(beside["totals"]["scenarios"], 1) << beside.dump();
+    EXPECT_EQ(beside["totals"]["clean"], 1);
+    EXPECT_EQ(beside["totals"]["unreadable"], 1);
+}
 
 // Command lines that `check` does not understand: usage errors, nothing checked.
 TEST(CheckCommandLine, RefusesWhatItCannotRun) {

@@ -4,6 +4,7 @@
 // the command line) reach a terminal as visible escapes, a picture as well-formed XML and
 // JSON as JSON, whatever control characters they hold.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -170,6 +171,33 @@ TEST_F(OutputProbes, OutputThatCannotBeWrittenIsAFailure) {
             EXPECT_TRUE(svg.ends_with("</svg>\n")) << probe.name << ": the picture is whole";
         }
     }
+}
+
+// A page or a picture takes its file's place by a rename: named a FIFO or a link to a FIFO,
+// the command refuses (exit status 2) and leaves it as it was, instead of putting a regular
+// file there.
+TEST_F(OutputProbes, AnOutputNeverReplacesWhatIsNotARegularFile) {
+    const temporary_folder elsewhere;
+    const fs::path fifo = elsewhere.path() / "page.html";
+    const fs::path picture_fifo = elsewhere.path() / "picture.svg";
+    const fs::path link = elsewhere.path() / "link.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(picture_fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    const std::string plain = folders_->plain.path().string();
+    const std::vector<std::pair<std::string, fs::path>> outputs = {
+        {"view", fifo}, {"view", link}, {"plot", picture_fifo}};
+    for (const auto& [command, out] : outputs) {
+        const program_result result = run_program(
+            {command, "--dir", plain, "--route", route, "--train", train, "--out", out.string()});
+        EXPECT_EQ(result.exit_status, 2) << out << ": " << result.standard_error;
+        EXPECT_NE(result.standard_error.find("which only a regular file may be written over"),
+                  std::string::npos)
+            << out << ": " << result.standard_error;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_fifo(picture_fifo));
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(OutputProbes, CompileTellsControlCharactersAndShowsNone) {

@@ -117,8 +117,12 @@ int listen_on_any_port(int& port) {
     return fd;
 }
 
-// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes.
-std::string http_get(int port, const std::string& path, std::size_t enough) {
+// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes. The
+// Host header is the one a browser sends for the address, unless another is given.
+std::string http_get(int port, const std::string& path, std::size_t enough, std::string host = "") {
+    if (host.empty()) {
+        host = "127.0.0.1:" + std::to_string(port);
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -131,7 +135,7 @@ std::string http_get(int port, const std::string& path, std::size_t enough) {
     const timeval patience{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     const std::string request =
-        "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
     if (::send(fd, request.data(), request.size(), 0) < 0) {
         ::close(fd);
         return "";
@@ -195,6 +199,22 @@ TEST(WatchServe, ServesThePageAndTheEventStreamAndEndsWellOnCtrlC) {
     EXPECT_NE(events.find("event: scenario\nid: 1\ndata: {\"title\":"), std::string::npos)
         << events.substr(0, 400);
     EXPECT_EQ(http_get(port, "/nothing", std::string::npos).rfind("HTTP/1.1 404", 0), 0U);
+    // A page of another site that has its own name resolve to 127.0.0.1 (DNS rebinding) sends
+    // that name: it is refused; the loopback's own names are answered, and no other origin is
+    // let in.
+    for (const std::string& host :
+         {"rebind.example:" + std::to_string(port), std::string("127.0.0.1"),
+          "localhost:" + std::to_string(port + 1)}) {
+        const std::string refused = http_get(port, "/", std::string::npos, host);
+        EXPECT_EQ(refused.rfind("HTTP/1.1 421", 0), 0U) << host << ": " << refused.substr(0, 200);
+        EXPECT_EQ(refused.find("<!DOCTYPE html>"), std::string::npos);
+    }
+    for (const std::string& host :
+         {"localhost:" + std::to_string(port), "[::1]:" + std::to_string(port)}) {
+        const std::string answered = http_get(port, "/", std::string::npos, host);
+        EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0U) << host;
+        EXPECT_EQ(answered.find("Access-Control-Allow-Origin"), std::string::npos);
+    }
 
     ASSERT_EQ(::kill(pid, SIGINT), 0);
     const run_end end = wait_for_end(pid);

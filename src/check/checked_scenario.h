@@ -49,9 +49,12 @@ struct check_totals {
     std::size_t with_warnings_only = 0;
     std::size_t errors = 0;
     std::size_t warnings = 0;
-    std::size_t unreadable = 0;  // paths and scenarios that could not be read
+    std::size_t unreadable = 0;        // paths and scenarios that could not be read
+    std::size_t unread_scenarios = 0;  // of those, the scenarios
 
     void add(const checked_scenario& scenario);
+    // The scenarios read that gave no diagnostic at all.
+    std::size_t clean() const { return scenarios - failed - with_warnings_only - unread_scenarios; }
 };
 
 // A path named on the command line, or a folder met under one, that could not be read.

@@ -94,7 +94,13 @@ class github_report final : public line_report {
                         {}, "not read", scenario.unreadable));
         }
         if (scenario_lines()) {
-            put(shown_as_utf8(scenario_line(scenario)) + "\n");
+            // A plain line that starts with "::" would be a workflow command: a name that
+            // starts so has its first colon escaped, as in a command's properties.
+            std::string line = scenario_line(scenario);
+            if (line.starts_with("::")) {
+                line.replace(0, 1, "%3A");
+            }
+            put(line + "\n");
         }
     }
 

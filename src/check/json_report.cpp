@@ -98,8 +98,7 @@ class json_report final : public scenario_report {
         document["version"] = version_;
         document["exit_status"] = exit_status;
         document["totals"] = {{"scenarios", totals.scenarios},
-                              {"clean", totals.scenarios - totals.failed -
-                                            totals.with_warnings_only - totals.unreadable},
+                              {"clean", totals.clean()},
                               {"with_warnings", totals.with_warnings_only},
                               {"failed", totals.failed},
                               {"errors", totals.errors},

@@ -1,5 +1,8 @@
 #include "check/scenario_report.h"
 
+#include "source/code_page.h"
+#include "source/visible_text.h"
+
 namespace scenario {
 namespace {
 
@@ -15,6 +18,7 @@ void check_totals::add(const checked_scenario& scenario) {
     warnings += scenario.warnings;
     if (!scenario.unreadable.empty()) {
         ++unreadable;
+        ++unread_scenarios;
     } else if (scenario.failed) {
         ++failed;
     } else if (scenario.warnings > 0) {
@@ -55,19 +59,19 @@ std::unique_ptr<scenario_report> make_report(report_format format, std::FILE* ou
 
 std::string scenario_line(const checked_scenario& scenario) {
     if (!scenario.unreadable.empty()) {
-        return scenario.train_source + ": not read: " + scenario.unreadable;
+        return visible_text(
+            shown_as_utf8(scenario.train_source + ": not read: " + scenario.unreadable));
     }
     std::string line = scenario.train_source + ": " + counted(scenario.errors, "error") + ", " +
                        counted(scenario.warnings, "warning");
     if (!scenario.stopped.empty()) {
         line += "; stopped: " + scenario.stopped;
     }
-    return line;
+    return visible_text(shown_as_utf8(line));
 }
 
 std::string total_line(const check_totals& totals) {
-    const std::size_t clean =
-        totals.scenarios - totals.failed - totals.with_warnings_only - totals.unreadable;
+    const std::size_t clean = totals.clean();
     std::string line = "check: " + counted(totals.scenarios, "scenario") + ", " +
                        std::to_string(clean) + " clean, " +
                        std::to_string(totals.with_warnings_only) + " with warnings, " +

@@ -42,7 +42,9 @@ std::unique_ptr<scenario_report> make_report(report_format format, std::FILE* ou
                                              const report_settings& settings);
 
 // The line that ends a scenario in the text and github formats:
-// "DIR/R_T-.txt: 2 errors, 1 warning", "...; stopped: WHY", "...: not read: WHY".
+// "DIR/R_T-.txt: 2 errors, 1 warning", "...; stopped: WHY", "...: not read: WHY". In UTF-8,
+// each control character of a name shown as an escape, so that no name can act on a terminal
+// or start a line of its own.
 std::string scenario_line(const checked_scenario& scenario);
 // The last line of a run: "check: 200 scenarios, 190 clean, 4 with warnings, 6 failed; 9
 // errors, 5 warnings", and "; 1 path unreadable" when one was.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "check/scenario_report.h"
+#include "source/code_page.h"
+#include "source/visible_text.h"
 
 namespace scenario {
 namespace {
@@ -19,7 +21,7 @@ class text_report final : public line_report {
     }
 
     void add_unreadable(const unreadable_path& path) override {
-        put(path.path + ": cannot be read: " + path.message + "\n");
+        put(visible_text(shown_as_utf8(path.path + ": cannot be read: " + path.message)) + "\n");
     }
 };
 

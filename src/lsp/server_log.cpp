@@ -1,5 +1,10 @@
 #include "lsp/server_log.h"
 
+#include <string>
+
+#include "source/code_page.h"
+#include "source/visible_text.h"
+
 namespace scenario::lsp {
 
 server_log::~server_log() {
@@ -27,7 +32,10 @@ void server_log::write(std::string_view line) {
     if (file_ == nullptr) {
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), file_);
+    // A line may quote what the client sent: its control characters are written as escapes,
+    // so that a terminal following the file never obeys them.
+    const std::string shown = visible_text(shown_as_utf8(line));
+    std::fwrite(shown.data(), 1, shown.size(), file_);
     std::fputc('\n', file_);
     // Each line is there at once, for a person following the file while the client works.
     std::fflush(file_);

@@ -19,7 +19,7 @@ class server_log {
 
     // Appends to the file from now on; false when it cannot be opened.
     bool open(const std::string& path);
-    // Writes one line, when a file is open.
+    // Writes one line, when a file is open, each control character in it as an escape.
     void write(std::string_view line);
     // True when lines are written: a line that costs work to make is made only then.
     bool enabled();

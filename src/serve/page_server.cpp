@@ -4,9 +4,11 @@
 // for a page to go away.
 #include <httplib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,12 +102,26 @@ void serve_events(publication& pages, httplib::Response& response) {
         });
 }
 
+// A page from another site can name this server under a host name of its own that resolves
+// to 127.0.0.1 (DNS rebinding) and read the scenario: only the names of the loopback itself,
+// with the server's port, are answered.
+bool own_host(const std::string& host, std::int32_t port) {
+    const std::string suffix = ":" + std::to_string(port);
+    for (const char* name : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (host == name + suffix) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct scenario_page_server {
     httplib::Server http;
     publication pages;
     std::thread listener;
+    std::atomic<std::int32_t> port{0};  // the port bound, once it is
 };
 
 namespace {
@@ -118,6 +134,18 @@ scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
         s.http.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
         // An idle connection of a page is closed soon, so that stopping does not wait for it.
         s.http.set_keep_alive_timeout(1);
+        s.http.set_pre_routing_handler(
+            [&s](const httplib::Request& request, httplib::Response& response) {
+                if (own_host(request.get_header_value("Host"), s.port.load())) {
+                    return httplib::Server::HandlerResponse::Unhandled;
+                }
+                response.status = 421;  // Misdirected Request: not this server's name
+                response.set_content(
+                    "this server answers only to 127.0.0.1, localhost and "
+                    "[::1] with its port\n",
+                    "text/plain; charset=utf-8");
+                return httplib::Server::HandlerResponse::Handled;
+            });
         s.http.Get("/", [&s](const httplib::Request&, httplib::Response& response) {
             const std::shared_ptr<const published> compile = s.pages.latest();
             response.set_header("Cache-Control", "no-store");
@@ -138,6 +166,7 @@ scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
             return nullptr;
         }
         *bound_port = bound;
+        s.port = bound;
         s.listener = std::thread([&s] { s.http.listen_after_bind(); });
         *failure = scenario_serve_ok;
         return server.release();
