@@ -26,7 +26,7 @@ TEST_PACKAGES := clang libclang-rt-14-dev libbenchmark-dev libgtest-dev libgmock
                  man-db dpkg-dev bash-completion
 
 .PHONY: all run test build build-release test-plain test-sanitize fuzz bench format check-format packages run-packages \
-        clean screenshot windows test-windows lint package
+        clean screenshot windows test-windows lint package test-windows-beside-fuzz
 
 all: build
 
@@ -128,7 +128,18 @@ package: build windows
 	cd build && cpack -G DEB
 	cd build-windows && cpack -G ZIP
 
-test: check-format test-plain lint test-sanitize test-windows fuzz
+# The Windows tests spend most of their minute waiting on Wine and its windows (a few seconds
+# of processor time): they run beside the fuzz stage, which keeps both cores busy, their output
+# kept apart and printed when they end. Either failing fails the stage.
+test-windows-beside-fuzz: build windows
+	@$(MAKE) --no-print-directory test-windows > build-windows/test-windows.log 2>&1 & \
+	windows_tests=$$!; \
+	$(MAKE) --no-print-directory fuzz; fuzz_status=$$?; \
+	wait $$windows_tests; windows_status=$$?; \
+	cat build-windows/test-windows.log; \
+	[ $$fuzz_status -eq 0 ] && [ $$windows_status -eq 0 ]
+
+test: check-format test-plain lint test-sanitize test-windows-beside-fuzz
 
 # The README's picture of the waiting window, taken by the desktop test under Xvfb.
 screenshot: test-plain

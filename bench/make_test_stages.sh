@@ -18,7 +18,7 @@ mkdir -p stage-logs
 echo "commit $(git rev-parse --short HEAD), $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 total=0
 for stage in packages check-format build test-plain lint test-sanitize windows \
-             test-windows fuzz; do
+             test-windows-beside-fuzz; do
     start=$(date +%s)
     if ! make "$stage" >"stage-logs/$stage.log" 2>&1; then
         tail -n 40 "stage-logs/$stage.log" >&2
