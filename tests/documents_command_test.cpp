@@ -151,8 +151,8 @@ TEST(DocumentsCommand, RefusesHeaderValuesThatDoNotFit) {
               "--class INTERREGIONALE VELOCE: the sheet's box holds 19 characters, and the text "
               "has 21"},
              {{"--class", "RE\nGIO"}, "--class RE\\x0aGIO: the text has a control character"},
-             {{"--mass", "-3"}, "--mass: Value -3 not in range 1 to 999999"},
-             {{"--mass", "0"}, "--mass: Value 0 not in range 1 to 999999"},
+             {{"--mass", "-3"}, "--mass: give a whole number from 1 to 999999, not -3"},
+             {{"--mass", "0"}, "--mass: give a whole number from 1 to 999999, not 0"},
              {{"--mass", "1e9"}, "--mass"},
              {{"--mass", "2.5"}, "--mass"},
              {{"--mass", "tre"}, "--mass"}}) {

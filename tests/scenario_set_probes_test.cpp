@@ -281,8 +281,8 @@ TEST_F(ScenarioSetProbes, MessagesSayWhatIsWrong) {
              "at most 255: give a shorter route or train\n"},
         {{"plot", "--dir", dir, "--route", route, "--train", train, "--from", "0x10"},
          64,
-         "usage: scenario-builder [COMMAND ...] (see --help): --from: give kilometres as a "
-         "decimal number such as 12.5, not 0x10"},
+         "usage: scenario-builder [COMMAND ...] (see --help): --from: give a decimal number "
+         "from 0 to 1000 km, not 0x10"},
         {{"inspect", (folder_.path() / grid_file).string(), "--cells", "5000.."},
          2,
          "scenario-builder inspect: --cells 5000..: the grid has cells 0 to 1780, none from "

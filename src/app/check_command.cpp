@@ -10,6 +10,7 @@
 #include "app/compile_run.h"
 #include "app/exit_status.h"
 #include "app/format_option.h"
+#include "app/number_option.h"
 #include "app/subcommand.h"
 #include "check/check_pool.h"
 
@@ -70,8 +71,10 @@ subcommand add_check_command(CLI::App& app) {
     parser->add_flag("--utf8", one.utf8,
                      "Take station names and board texts as UTF-8, as `compile --utf8` does");
     add_format_option(parser, one.format);
-    parser->add_option("--jobs", request->jobs, "Scenarios checked at once (all cores without it)")
-        ->check(CLI::Range(1U, 1024U))
+    parser
+        ->add_option("--jobs", request->jobs,
+                     "Scenarios checked at once, 1 to 1024 (all cores without it)")
+        ->check(whole_number(1, 1024))
         ->type_name("N");
     parser->footer(
         "Exit status: 0 no error; 1 errors (or, with --werror, warnings); 2 a path or a source "

@@ -15,6 +15,7 @@
 
 #include "app/compile_run.h"
 #include "app/exit_status.h"
+#include "app/number_option.h"
 #include "app/other_content.h"
 #include "app/subcommand.h"
 #include "app/writing_lock.h"
@@ -205,11 +206,11 @@ subcommand add_documents_command(CLI::App& app) {
     parser
         ->add_option("--mass", request->mass_tonnes,
                      "Blocked mass in whole tonnes, 1 to 999999 (default 300)")
-        ->check(CLI::Range(1, 999999));
+        ->check(whole_number(1, 999999));
     parser
         ->add_option("--braked", request->braked_percent,
-                     "Braked-mass percentage (default: the train file's)")
-        ->check(CLI::Range(0, 999));
+                     "Braked-mass percentage, 0 to 999 (default: the train file's)")
+        ->check(whole_number(0, 999));
     parser->add_option("--rank", request->rank,
                        "Rank letter after the highest speed limit (default B)");
     parser->footer(

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/exit_status.h"
+#include "app/number_option.h"
 #include "app/scenario_names.h"
 #include "app/subcommand.h"
 #include "format/compiled_file_decoders.h"
@@ -41,6 +42,10 @@ struct inspect_request {
 };
 
 constexpr std::string_view inspect_command_name = "inspect";
+
+// The braking run's rates that --acceleration and --braking take, in m/s2.
+constexpr double lowest_rate = 0.01;
+constexpr double highest_rate = 5;
 
 std::string kind_from_name(const std::string& file) {
     if (file.ends_with(item_file_ending)) {
@@ -394,12 +399,14 @@ subcommand add_inspect_command(CLI::App& app) {
         "and the margin that the timetable leaves");
     CLI::Option* acceleration = parser->add_option(
         "--acceleration", request->rates.acceleration,
-        "With --timetable: the braking run's acceleration in m/s2 (default 0.3)");
+        "With --timetable: the braking run's acceleration in m/s2, 0.01 to 5 (default 0.3)");
     CLI::Option* braking = parser->add_option(
         "--braking", request->rates.braking,
-        "With --timetable: the braking run's braking rate in m/s2 (default 0.5)");
-    acceleration->check(CLI::PositiveNumber)->needs(timetable);
-    braking->check(CLI::PositiveNumber)->needs(timetable);
+        "With --timetable: the braking run's braking rate in m/s2, 0.01 to 5 (default 0.5)");
+    // A rate below a hundredth of a metre per second squared makes a run of days, one above
+    // five is no train's.
+    acceleration->check(decimal_number(lowest_rate, highest_rate, "m/s2"))->needs(timetable);
+    braking->check(decimal_number(lowest_rate, highest_rate, "m/s2"))->needs(timetable);
     CLI::Option* json = parser->add_flag("--json", request->json,
                                          "With --summary or --timetable: the view as JSON");
     CLI::Option* csv =

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 
 #include "app/exit_status.h"
 #include "app/module_loader.h"
+#include "app/number_option.h"
 #include "app/plot_run.h"
 #include "app/scenario_names.h"
 #include "app/subcommand.h"
@@ -22,6 +22,9 @@
 
 namespace scenario {
 namespace {
+
+// The last kilometre of the longest line that a scenario can hold.
+constexpr double highest_kilometre = 1000;
 
 struct plot_request {
     std::string folder;
@@ -40,19 +43,6 @@ const scenario_drawing_functions*& loaded_drawing_module() {
 // --plot` draws again after each compile: they are let go of once, when the process ends.
 void release_drawing_caches() {
     loaded_drawing_module()->release_caches();
-}
-
-// Kilometres as an author writes them: decimal digits with a point. The number parser alone
-// would also take "0x10" (16), "1e3" or "inf".
-CLI::Validator decimal_kilometres() {
-    return CLI::Validator(
-        [](const std::string& text) -> std::string {
-            static const std::regex decimal(R"(\d{1,7}(\.\d{1,6})?)");
-            return std::regex_match(text, decimal)
-                       ? std::string()
-                       : "give kilometres as a decimal number such as 12.5, not " + text;
-        },
-        "KM");
 }
 
 // The drawing module beside the program: only this command loads cairo and the libraries
@@ -180,10 +170,10 @@ subcommand add_plot_command(CLI::App& app) {
     parser->add_option("--train", request->identity.numero_treno, "Train number")->required();
     parser->add_option("--out", request->output,
                        "The picture: FILE.png, FILE.svg or FILE.pdf (default DIR/ROUTE_TRAIN.png)");
-    parser->add_option("--from", request->options.from_km, "Draw from this kilometre on")
-        ->check(decimal_kilometres());
-    parser->add_option("--to", request->options.to_km, "Draw up to this kilometre")
-        ->check(decimal_kilometres());
+    parser->add_option("--from", request->options.from_km, "Draw from this kilometre on, 0 to 1000")
+        ->check(decimal_number(0, highest_kilometre, "km"));
+    parser->add_option("--to", request->options.to_km, "Draw up to this kilometre, 0 to 1000")
+        ->check(decimal_number(0, highest_kilometre, "km"));
     return {parser, [request] { return plot_scenario(*request, "plot"); }};
 }
 

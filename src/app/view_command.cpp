@@ -2,6 +2,7 @@
 // any browser opens without a network: the plan and the panels on the distance axis, zoom and
 // pan, a card for every cell with its objects and their source lines, and the compile's errors
 // and warnings on the axis.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/subcommand.h"
 #include "app/view_page.h"
 #include "source/file_access.h"
+#include "source/visible_text.h"
 #include "view/page.h"
 
 namespace scenario {
@@ -21,6 +23,17 @@ struct view_request {
 
 constexpr const char* view_command_name = "view";
 
+// A browser opens a file as a page by its ending: another name is written all the same (the
+// user may mean it), and told, so that a page opened as text is no surprise.
+void tell_other_ending(const std::string& output) {
+    if (!output.ends_with(".html") && !output.ends_with(".htm")) {
+        std::fprintf(stderr,
+                     "scenario-builder %s: note: %s does not end in .html: the page is written "
+                     "there as HTML, which a browser shows as a page only under such a name\n",
+                     view_command_name, visible_text(output).c_str());
+    }
+}
+
 int write_view(const view_request& request) {
     view_page page;
     const int compiled = compile_view_page(request.compile, view_command_name, page);
@@ -32,6 +45,7 @@ int write_view(const view_request& request) {
         !written.ok()) {
         return report_failure(view_command_name, written);
     }
+    tell_other_ending(request.output);
     return compiled;
 }
 
@@ -51,7 +65,14 @@ subcommand add_view_command(CLI::App& app) {
     parser->add_option("--dir", request->compile.folder, "Folder of the sources")->required();
     parser->add_option("--route", request->compile.route, "Route identifier R")->required();
     parser->add_option("--train", request->compile.train, "Train number T")->required();
-    parser->add_option("--out", request->output, "The page to write, FILE.html")->required();
+    parser->add_option("--out", request->output, "The page to write, FILE.html")
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return name.empty() ? std::string("give the page's file name, FILE.html")
+                                    : std::string();
+            },
+            "FILE"));
     parser->add_flag("--no-line", request->compile.no_line, "Compile without the plan of the line");
     parser->add_flag("--werror", request->compile.warnings_as_errors,
                      "Count warnings as errors in the exit status");

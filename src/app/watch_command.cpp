@@ -11,6 +11,7 @@
 
 #include "app/compile_run.h"
 #include "app/exit_status.h"
+#include "app/number_option.h"
 #include "app/page_server.h"
 #include "app/plot_run.h"
 #include "app/source_watcher.h"
@@ -29,11 +30,14 @@ struct watch_request {
     std::string plot;  // the picture to draw again
     bool plot_given = false;
     bool serve = false;
-    std::vector<int> serve_port;  // none: the default port
+    // The port as written, checked as a whole number; none, or empty for `--serve` alone: the
+    // default port (the command-line library would read an empty value as 0, any port).
+    std::vector<std::string> serve_port;
 };
 
 // The port of --serve without a number: one that few other programs take.
 constexpr int default_serve_port = 8284;
+constexpr int highest_port = 65535;
 
 constexpr const char* watch_command_name = "watch";
 
@@ -113,7 +117,9 @@ int watch(const watch_request& request) {
     std::unique_ptr<page_server> server;
     if (request.serve) {
         server = std::make_unique<page_server>();
-        const int port = request.serve_port.empty() ? default_serve_port : request.serve_port[0];
+        const int port = request.serve_port.empty() || request.serve_port[0].empty()
+                             ? default_serve_port
+                             : std::stoi(request.serve_port[0]);
         if (const status started = server->start(port); !started.ok()) {
             return report_failure(watch_command_name, started);
         }
@@ -179,7 +185,7 @@ subcommand add_watch_command(CLI::App& app) {
                              " without PORT, any free port with 0); every open page redraws "
                              "with each compile, keeping its zoom")
             ->expected(0, 1)
-            ->check(CLI::Range(0, 65535));
+            ->check(whole_number(0, highest_port));
     parser->footer(
         "Exit status: 0 when ended by Ctrl-C (SIGINT) or SIGTERM; 2 when DIR cannot be "
         "watched or is removed or moved away, or the port of --serve is in use; 64 usage error "
