@@ -97,6 +97,15 @@ TEST(LspProtocol, LogGoesToItsFileAndNeverToStandardOutput) {
     EXPECT_NE(refused.standard_error.find("scenario-builder lsp: cannot open the log file"),
               std::string::npos)
         << refused.standard_error;
+    // A log that opens and takes no line (a full disk) is told too, before serving.
+    const lsp_run full =
+        run_language_server(initialize + shutdown_and_exit, false, {"lsp", "--log", "/dev/full"});
+    EXPECT_EQ(full.end.exit_status, 2);
+    EXPECT_TRUE(full.messages.empty());
+    EXPECT_NE(full.standard_error.find("scenario-builder lsp: cannot write the log file "
+                                       "/dev/full: No space left on device"),
+              std::string::npos)
+        << full.standard_error;
 }
 
 TEST(LspProtocol, HelpSaysWhatItServesAndHowItEnds) {
@@ -104,7 +113,8 @@ TEST(LspProtocol, HelpSaysWhatItServesAndHowItEnds) {
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_NE(help.standard_output.find("Language Server Protocol"), std::string::npos);
     EXPECT_NE(help.standard_output.find("--log"), std::string::npos);
-    EXPECT_NE(help.standard_output.find("0 after the client's shutdown and exit"),
+    EXPECT_NE(help.standard_output.find("0 after the client's shutdown, followed by exit or the "
+                                        "end of the input"),
               std::string::npos);
     EXPECT_NE(run_program({"--help"}).standard_output.find("lsp"), std::string::npos);
 }
@@ -217,6 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "Content-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n" + initialize +
                         shutdown_and_exit,
                     {"null error -32700", "1 result", "2 result"},
+                    0},
+        // A message's body without its length, or with a length too short, runs into the
+        // next header: the server picks the stream up there and answers what follows.
+        stream_case{"MissingLengthWithItsBody",
+                    initialize + "Content-Type: application/vscode-jsonrpc\r\n\r\n" +
+                        R"({"jsonrpc":"2.0","id":3,"method":"x/y"})" + shutdown_and_exit,
+                    {"1 result", "null error -32700", "2 result"},
+                    0},
+        stream_case{"NonNumericLengthWithItsBody",
+                    initialize + "Content-Length: forty\r\n\r\n" +
+                        R"({"jsonrpc":"2.0","id":3,"method":"x/y"})" + shutdown_and_exit,
+                    {"1 result", "null error -32700", "2 result"},
+                    0},
+        stream_case{"LengthShorterThanItsBody",
+                    initialize + "Content-Length: 12\r\n\r\n" +
+                        R"({"jsonrpc":"2.0","id":3,"method":"x/y"})" + shutdown_and_exit,
+                    {"1 result", "null error -32700", "2 result"},
                     0},
         stream_case{
             "HeadersWithoutBlankLine", initialize + "Content-Length: 10\r\n", {"1 result"}, 1},

@@ -16,6 +16,7 @@
 #include "lsp/scenario_session.h"
 #include "lsp/server_dispatcher.h"
 #include "lsp/server_log.h"
+#include "source/visible_text.h"
 
 namespace scenario {
 namespace {
@@ -29,8 +30,9 @@ struct lsp_request {
 int serve(const lsp_request& request) {
     lsp::server_log log;
     if (!request.log_file.empty() && !log.open(request.log_file)) {
-        return report_failure(lsp_command_name,
-                              status::input_output("cannot open the log file " + request.log_file));
+        return report_failure(
+            lsp_command_name,
+            status::input_output("cannot open the log file " + visible_text(request.log_file)));
     }
     survive_closed_pipes();
     lsp::file_byte_source input(stdin);
@@ -40,9 +42,21 @@ int serve(const lsp_request& request) {
     lsp::scenario_session session;
     lsp::register_scenario_features(dispatcher, session);
     log.write("scenario-builder " SCENARIO_VERSION " serves the language server protocol");
-    const int status = lsp::run_language_server(input, dispatcher, log);
-    log.write("ended with exit status " + std::to_string(status));
-    return status;
+    if (const std::string failure = log.failure(); !failure.empty()) {
+        return report_failure(
+            lsp_command_name,
+            status::input_output("cannot write the log file " + visible_text(request.log_file) +
+                                 ": " + failure));
+    }
+    const int ended = lsp::run_language_server(input, dispatcher, log);
+    log.write("ended with exit status " + std::to_string(ended));
+    if (const std::string failure = log.failure(); !failure.empty()) {
+        std::fprintf(stderr,
+                     "scenario-builder %s: warning: the log file %s ends where a write failed: "
+                     "%s\n",
+                     lsp_command_name, visible_text(request.log_file).c_str(), failure.c_str());
+    }
+    return ended;
 }
 
 }  // namespace
@@ -60,9 +74,9 @@ subcommand add_lsp_command(CLI::App& app) {
                      "(nothing is logged without it)")
         ->type_name("FILE");
     parser->footer(
-        "Exit status: 0 after the client's shutdown and exit; 1 when exit comes without "
-        "shutdown or the input ends before them; 2 when the log file cannot be opened; 64 "
-        "usage error.");
+        "Exit status: 0 after the client's shutdown, followed by exit or the end of the input; "
+        "1 when exit comes without shutdown or the input ends before shutdown; 2 when the log "
+        "file cannot be opened or written; 64 usage error.");
     return {parser, [request] { return serve(*request); }};
 }
 

@@ -45,7 +45,7 @@ void read_messages(byte_source& input, message_queue& queue, server_log& log) {
             continue;
         }
         const bool exit = is_notification(message, "exit");
-        queue.push(std::move(message));
+        queue.push(std::move(message), read.body.size());
         if (exit) {
             break;
         }

@@ -58,6 +58,20 @@ std::optional<std::uint64_t> content_length(std::string_view value) {
     return length;
 }
 
+// Where a Content-Length header starts inside a line, in any case; npos when it does not.
+std::size_t content_length_start(std::string_view line) {
+    constexpr std::string_view name = "content-length";
+    if (line.size() < name.size()) {
+        return std::string_view::npos;
+    }
+    for (std::size_t start = 0; start + name.size() <= line.size(); ++start) {
+        if (same_name(line.substr(start, name.size()), name)) {
+            return start;
+        }
+    }
+    return std::string_view::npos;
+}
+
 framed_read fault(std::string text) {
     framed_read read;
     read.what = framed_read::kind::fault;
@@ -137,6 +151,13 @@ framed_read message_reader::read_headers() {
         if (end == line_end::too_long) {
             note("a header line longer than " + std::to_string(max_header_line_bytes) + " bytes");
             continue;
+        }
+        // After a message without a length, or with a wrong one, the rest of its body runs
+        // into the next message's first header line: the stream picks up at that header, so
+        // that one faulty message costs that message alone.
+        if (const std::size_t start = content_length_start(line);
+            start != std::string::npos && start > 0) {
+            line.erase(0, start);
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {

@@ -69,6 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
         framing_case{"MissingLength",
                      "Content-Type: x\r\n\r\nContent-Length: 2\r\n\r\n{}",
                      {"fault a message without a Content-Length header", "message {}", "end"}},
+        // After a message without a length or with a wrong one, its body runs into the next
+        // header line: the stream picks up at that header.
+        framing_case{"MissingLengthWithItsBody",
+                     "Content-Type: x\r\n\r\n{\"id\":1}Content-Length: 2\r\n\r\n{}",
+                     {"fault a message without a Content-Length header", "message {}", "end"}},
+        framing_case{"LengthShorterThanItsBody",
+                     "Content-Length: 3\r\n\r\n{\"id\":1}content-length: 2\r\n\r\n{}",
+                     {"message {\"i", "message {}", "end"}},
+        framing_case{
+            "NonNumericLengthWithItsBody",
+            "Content-Length: two\r\n\r\n{}Content-Length: 3\r\n\r\n[1]",
+            {"fault Content-Length is not a number of bytes: \"two\"", "message [1]", "end"}},
+        framing_case{"MissingLengthWithABodyOfLines",
+                     "Content-Type: x\r\n\r\n{\r\n\"id\": 1\r\n}Content-Length: 2\r\n\r\n{}",
+                     {"fault a message without a Content-Length header",
+                      "fault a header line without a colon: \"{\"", "message {}", "end"}},
         framing_case{"NonNumericLength",
                      "Content-Length: two\r\n\r\n",
                      {"fault Content-Length is not a number of bytes: \"two\"", "end"}},

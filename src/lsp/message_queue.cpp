@@ -13,10 +13,15 @@ bool changes_text(const incoming_message& message) {
 
 }  // namespace
 
-void message_queue::push(incoming_message message) {
+void message_queue::push(incoming_message message, std::size_t bytes) {
     {
-        const std::lock_guard lock(mutex_);
-        waiting_.push_back({std::move(message), false});
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [this, bytes] {
+            return waiting_.empty() ||
+                   (waiting_.size() < most_messages && waiting_bytes_ + bytes <= most_bytes);
+        });
+        waiting_.push_back({std::move(message), bytes, false});
+        waiting_bytes_ += bytes;
     }
     arrived_.notify_one();
 }
@@ -52,7 +57,9 @@ bool message_queue::pop(incoming_message& message) {
     }
     message = std::move(waiting_.front().message);
     current_cancelled_ = waiting_.front().cancelled;
+    waiting_bytes_ -= waiting_.front().bytes;
     waiting_.pop_front();
+    room_.notify_one();
     current_id_ = message.what == incoming_message::kind::request ? message.id : json(nullptr);
     return true;
 }

@@ -88,6 +88,11 @@ std::optional<editor::source_pair> scenario_session::pair_of(
 
 const compiled_pair* scenario_session::compiled_for(std::string_view uri,
                                                     const text_documents& documents) {
+    // A request about a document that the editor has not opened is answered with nothing:
+    // answering it would compile and keep a pair, and a name, for every such request.
+    if (documents.find(uri) == nullptr) {
+        return nullptr;
+    }
     const std::optional<editor::source_pair> pair = pair_of(uri, documents);
     if (!pair) {
         return nullptr;

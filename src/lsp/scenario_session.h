@@ -44,7 +44,7 @@ class scenario_session {
     void take_texts_as_utf8(bool utf8) { utf8_ = utf8; }
 
     // The pair of the document compiled from the texts open now: the kept compile while none
-    // of them changed, else a new one. Null for a document of no pair.
+    // of them changed, else a new one. Null for a document of no pair, or not open.
     const compiled_pair* compiled_for(std::string_view uri, const text_documents& documents);
     // The kept compile of the document's pair, whatever has changed since; null when none.
     const compiled_pair* kept_for(std::string_view uri) const;

@@ -1,5 +1,7 @@
 #include "lsp/server_log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "source/code_page.h"
@@ -35,10 +37,20 @@ void server_log::write(std::string_view line) {
     // A line may quote what the client sent: its control characters are written as escapes,
     // so that a terminal following the file never obeys them.
     const std::string shown = visible_text(shown_as_utf8(line));
-    std::fwrite(shown.data(), 1, shown.size(), file_);
-    std::fputc('\n', file_);
     // Each line is there at once, for a person following the file while the client works.
-    std::fflush(file_);
+    errno = 0;
+    const bool written = std::fwrite(shown.data(), 1, shown.size(), file_) == shown.size() &&
+                         std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    if (!written) {
+        failure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+std::string server_log::failure() {
+    const std::lock_guard lock(mutex_);
+    return failure_;
 }
 
 }  // namespace scenario::lsp
