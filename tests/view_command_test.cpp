@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/background_run.h"
 #include "support/program_run.h"
@@ -48,6 +50,22 @@ TEST(ViewCommand, WritesThePageWholeAndNoCompiledFile) {
         ++files;
     }
     EXPECT_EQ(files, 3U);
+}
+
+// A name without .html is what the user asked for: the page is written there, and the command
+// says that a browser takes it as a page only under a name ending in .html.
+TEST(ViewCommand, WritesUnderAnotherEndingAndSaysSo) {
+    temporary_folder folder;
+    ASSERT_EQ(run_program({"sources", "--dir", folder.string()}).exit_status, 0);
+    const std::filesystem::path page = folder.path() / "page.txt";
+    const program_result result = view_of(folder, page);
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(read_text_file(page).rfind("<!DOCTYPE html>", 0), 0U);
+    EXPECT_NE(result.standard_error.find("scenario-builder view: note: " + page.string() +
+                                         " does not end in .html: the page is written there as "
+                                         "HTML"),
+              std::string::npos)
+        << result.standard_error;
 }
 
 // A source written in Windows-1252 holds bytes that are no UTF-8: the page shows them as the
@@ -117,12 +135,8 @@ int listen_on_any_port(int& port) {
     return fd;
 }
 
-// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes. The
-// Host header is the one a browser sends for the address, unless another is given.
-std::string http_get(int port, const std::string& path, std::size_t enough, std::string host = "") {
-    if (host.empty()) {
-        host = "127.0.0.1:" + std::to_string(port);
-    }
+// A connection to 127.0.0.1:PORT; -1 when none can be made.
+int connect_to(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -130,6 +144,19 @@ std::string http_get(int port, const std::string& path, std::size_t enough, std:
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes. The
+// Host header is the one a browser sends for the address, unless another is given.
+std::string http_get(int port, const std::string& path, std::size_t enough, std::string host = "") {
+    if (host.empty()) {
+        host = "127.0.0.1:" + std::to_string(port);
+    }
+    const int fd = connect_to(port);
+    if (fd < 0) {
         return "";
     }
     const timeval patience{10, 0};
@@ -172,22 +199,40 @@ TEST(WatchServe, APortInUseIsRefusedClearly) {
         << result.standard_error;
 }
 
-TEST(WatchServe, ServesThePageAndTheEventStreamAndEndsWellOnCtrlC) {
+// `watch --serve 0` on the built-in scenario, and the port it serves on once it says so (0
+// when it did not within ten seconds).
+struct served_watch {
     temporary_folder folder;
-    ASSERT_EQ(run_program({"sources", "--dir", folder.string()}).exit_status, 0);
-    const std::filesystem::path told = folder.path() / "watch.txt";
-    const pid_t pid = start_program({"watch", "--dir", folder.string(), "--route", "Valdora_Rova",
-                                     "--train", "5284", "--serve", "0"},
-                                    told.string());
-    ASSERT_GT(pid, 0);
-    const std::string mark = "serving the page at http://127.0.0.1:";
-    std::size_t at = std::string::npos;
-    for (int tries = 0; tries < 200 && at == std::string::npos; ++tries) {
-        at = read_text_file(told).find(mark);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::filesystem::path told = folder.path() / "watch.txt";
+    pid_t pid = -1;
+    int port = 0;
+
+    explicit served_watch(const std::vector<std::string>& serve = {"--serve", "0"}) {
+        if (run_program({"sources", "--dir", folder.string()}).exit_status != 0) {
+            return;
+        }
+        std::vector<std::string> args = {"watch",        "--dir",   folder.string(), "--route",
+                                         "Valdora_Rova", "--train", "5284"};
+        args.insert(args.end(), serve.begin(), serve.end());
+        pid = start_program(args, told.string());
+        const std::string mark = "serving the page at http://127.0.0.1:";
+        for (int tries = 0; tries < 200 && pid > 0; ++tries) {
+            const std::string text = read_text_file(told);
+            if (const std::size_t at = text.find(mark); at != std::string::npos) {
+                port = std::stoi(text.substr(at + mark.size()));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
-    ASSERT_NE(at, std::string::npos) << read_text_file(told);
-    const int port = std::stoi(read_text_file(told).substr(at + mark.size()));
+};
+
+TEST(WatchServe, ServesThePageAndTheEventStreamAndEndsWellOnCtrlC) {
+    served_watch watch;
+    ASSERT_GT(watch.port, 0) << read_text_file(watch.told);
+    const int port = watch.port;
+    const pid_t pid = watch.pid;
+    const std::filesystem::path& told = watch.told;
 
     const std::string page = http_get(port, "/", std::string::npos);
     EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0U) << page.substr(0, 200);
@@ -220,6 +265,65 @@ TEST(WatchServe, ServesThePageAndTheEventStreamAndEndsWellOnCtrlC) {
     const run_end end = wait_for_end(pid);
     EXPECT_TRUE(end.exited);
     EXPECT_EQ(end.exit_status, 0) << read_text_file(told);
+}
+
+// `--serve` alone serves on the port that the help and the README name.
+TEST(WatchServe, ServeWithoutAPortTakesTheDocumentedOne) {
+    constexpr int documented = 8284;
+    const int taken = connect_to(documented);
+    if (taken >= 0) {
+        ::close(taken);
+        GTEST_SKIP() << "another program serves on port " << documented;
+    }
+    served_watch watch({"--serve"});
+    EXPECT_EQ(watch.port, documented) << read_text_file(watch.told);
+    ASSERT_EQ(::kill(watch.pid, SIGINT), 0);
+    EXPECT_EQ(wait_for_end(watch.pid).exit_status, 0);
+}
+
+// Many open pages and a client that sends its request a byte at a time keep nobody from the
+// page, and Ctrl-C ends the server at once all the same: the trickling client would keep its
+// connection going for as long as the test runs.
+TEST(WatchServe, ServesManyPagesAndStopsWhateverTheClientsDo) {
+    served_watch watch;
+    ASSERT_GT(watch.port, 0) << read_text_file(watch.told);
+    const std::string host = "127.0.0.1:" + std::to_string(watch.port);
+    std::vector<int> streams;
+    for (int page = 0; page < 40; ++page) {
+        const int fd = connect_to(watch.port);
+        ASSERT_GE(fd, 0);
+        const std::string request = "GET /events HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+        ASSERT_EQ(::send(fd, request.data(), request.size(), 0),
+                  static_cast<ssize_t>(request.size()));
+        streams.push_back(fd);
+    }
+    std::atomic<bool> trickling{true};
+    std::thread trickler([&] {
+        const int fd = connect_to(watch.port);
+        const std::string request = "GET / HTTP/1.1\r\nHost: " + host + "\r\nX-Slow: ";
+        for (std::size_t sent = 0; trickling && fd >= 0; ++sent) {
+            const char byte = sent < request.size() ? request[sent] : 'x';
+            ::send(fd, &byte, 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ::close(fd);
+    });
+    const std::string page = http_get(watch.port, "/", std::string::npos);
+    EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0U) << page.substr(0, 200);
+
+    const auto asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(watch.pid, SIGINT), 0);
+    const run_end end = wait_for_end(watch.pid);
+    const auto stopping = std::chrono::steady_clock::now() - asked;
+    trickling = false;
+    trickler.join();
+    for (const int fd : streams) {
+        ::close(fd);
+    }
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.exit_status, 0) << read_text_file(watch.told);
+    // Well within the trickling client's patience: the server did not wait for it.
+    EXPECT_LT(stopping, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The serving module (serve/serving_module.h) on cpp-httplib: the page at "/", the event
-// stream at "/events". Each open stream holds one of the server's threads, waiting for the
-// next compile; the server ends every stream before it stops, so that stopping never waits
-// for a page to go away.
+// stream at "/events". Each open stream holds a thread of its own, waiting for the next
+// compile; the server ends every stream before it stops, and waits for no connection longer
+// than a bounded time (serve/connection_threads.h), so that stopping never waits for a page
+// or a client to go away.
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,16 +16,18 @@
 #include <string>
 #include <thread>
 
+#include "serve/connection_threads.h"
 #include "serve/serving_module.h"
 
 namespace {
 
-// Open pages beyond the first few each hold a thread; a reader with many tabs open still
-// gets an answer.
-constexpr std::size_t server_threads = 32;
+// Connections served at once, each on its own thread: far more pages than a reader opens.
+constexpr std::size_t most_connections = 256;
+// How long a stop waits for the connections still going.
+constexpr auto stop_patience = std::chrono::milliseconds(500);
 // A stream that has had nothing to send for this long gets a comment line, which finds out
-// whether the page is still there.
-constexpr auto keep_alive_interval = std::chrono::seconds(15);
+// whether the page is still there: a closed page's stream ends at the next one.
+constexpr auto keep_alive_interval = std::chrono::seconds(1);
 
 struct published {
     std::string page;
@@ -115,10 +119,22 @@ bool own_host(const std::string& host, std::int32_t port) {
     return false;
 }
 
+// The HTTP library listens with a queue of five connections: a page, or a few, opening more at
+// once than the accepting thread takes in a moment would have the rest wait a second to try
+// again. Listening again on the bound socket lengthens the queue.
+class page_http_server final : public httplib::Server {
+  public:
+    void lengthen_listen_queue() { ::listen(svr_sock_, listen_queue_length); }
+
+  private:
+    static constexpr int listen_queue_length = 128;
+};
+
 }  // namespace
 
 struct scenario_page_server {
-    httplib::Server http;
+    scenario::serve::connection_threads threads{most_connections, stop_patience};
+    page_http_server http;
     publication pages;
     std::thread listener;
     std::atomic<std::int32_t> port{0};  // the port bound, once it is
@@ -131,7 +147,7 @@ scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
     try {
         auto server = std::make_unique<scenario_page_server>();
         scenario_page_server& s = *server;
-        s.http.new_task_queue = [] { return new httplib::ThreadPool(server_threads); };
+        s.http.new_task_queue = [&s] { return s.threads.make_queue(); };
         // An idle connection of a page is closed soon, so that stopping does not wait for it.
         s.http.set_keep_alive_timeout(1);
         s.http.set_pre_routing_handler(
@@ -167,6 +183,7 @@ scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
         }
         *bound_port = bound;
         s.port = bound;
+        s.http.lengthen_listen_queue();
         s.listener = std::thread([&s] { s.http.listen_after_bind(); });
         *failure = scenario_serve_ok;
         return server.release();
@@ -192,7 +209,11 @@ void stop_server(scenario_page_server* server) {
     if (server->listener.joinable()) {
         server->listener.join();
     }
-    delete server;
+    // A connection still going after the stop's patience (a client trickling its request)
+    // runs on inside the server until the process ends: the server is left to it.
+    if (server->threads.all_ended()) {
+        delete server;
+    }
 }
 
 const scenario_serving_functions functions = {start_server, publish_page, stop_server};

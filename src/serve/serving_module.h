@@ -37,8 +37,9 @@ struct scenario_serving_functions {
     // and sends the data to every open page.
     void (*publish)(scenario_page_server* server, const char* page, std::size_t page_size,
                     const char* data, std::size_t data_size, std::uint64_t generation);
-    // Ends every open event stream, stops listening, waits for the server's threads and
-    // frees the server.
+    // Ends every open event stream, stops listening, waits for the connections' threads at
+    // most half a second and frees the server (or leaves it, when a connection still runs,
+    // to the process's end).
     void (*stop)(scenario_page_server* server);
 };
 
