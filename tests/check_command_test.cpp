@@ -373,6 +373,65 @@ TEST(CheckCounts, KeepUnreadablePathsApartFromScenarios) {
     EXPECT_EQ(beside["totals"]["unreadable"], 1);
 }
 
+// A train source that is no regular file, and a train whose name no simulator file can take,
+// are scenarios that could not be read: each is listed, failed, with its reason, never passed
+// over; the scenario beside them is checked as always.
+TEST(CheckCounts, ScenariosThatCannotBeReadAreListedWithTheirReason) {
+    temporary_folder tree;
+    const fs::path& folder = tree.path();
+    std::ofstream(folder / "Lago_linea.txt", std::ios::binary) << crlf_text(clean_line_lines());
+    std::ofstream(folder / "Lago_101-.txt", std::ios::binary) << crlf_text(clean_train_lines());
+    std::ofstream(folder / "Lago_7\x1b[2J-.txt", std::ios::binary)
+        << crlf_text(clean_train_lines());
+    ASSERT_EQ(::mkfifo((folder / "Lago_102-.txt").c_str(), 0600), 0);
+    const program_result result = run_program({"check", "--format", "json", folder.string()});
+    EXPECT_EQ(result.exit_status, 2) << result.standard_error;
+    const json report = json::parse(result.standard_output);
+    std::map<std::string, std::string> unreadable;
+    for (const json& scenario : report["scenarios"]) {
+        unreadable[scenario["train"].get<std::string>()] =
+            scenario["unreadable"].is_null() ? "" : scenario["unreadable"].get<std::string>();
+    }
+    EXPECT_EQ(unreadable.size(), 3U) << report.dump(1);
+    EXPECT_EQ(unreadable["101"], "");
+    EXPECT_NE(unreadable["102"].find("not a regular file"), std::string::npos) << report.dump(1);
+    EXPECT_NE(unreadable["7\x1b[2J"].find("the train name holds a control character"),
+              std::string::npos)
+        << report.dump(1);
+    EXPECT_EQ(report["totals"]["clean"], 1);
+    EXPECT_EQ(report["totals"]["unreadable"], 2);
+}
+
+// One mistaken record on every line: the report lists the first thousand errors, counts them
+// all, and says how many it does not show, in each format.
+TEST(CheckCounts, ErrorsPastTheFirstThousandAreCountedAndSaidToBeLeftOut) {
+    temporary_folder tree;
+    std::vector<std::string> line = clean_line_lines();
+    const std::vector<std::string> mistakes(5000, "pendenza, 300x, 4");
+    line.insert(line.end(), mistakes.begin(), mistakes.end());
+    std::ofstream(tree.path() / "Lago_linea.txt", std::ios::binary) << crlf_text(line);
+    std::ofstream(tree.path() / "Lago_101-.txt", std::ios::binary)
+        << crlf_text(clean_train_lines());
+    const json report = json::parse(
+        run_program({"check", "--format", "json", tree.path().string()}).standard_output);
+    const json& scenario = report["scenarios"][0];
+    EXPECT_EQ(scenario["errors"], 5000) << scenario["not_shown"].dump();
+    // The error that the compile stopped at, and the first thousand that lie beyond it.
+    EXPECT_EQ(scenario["not_shown"]["errors"], 3999);
+    EXPECT_EQ(scenario["diagnostics"].size(), 1001U);
+    EXPECT_EQ(report["totals"]["errors"], 5000);
+    const program_result text = run_program({"check", tree.path().string()});
+    EXPECT_NE(text.standard_output.find("Lago_101-.txt: 5000 errors, 0 warnings (3999 errors not "
+                                        "shown)"),
+              std::string::npos)
+        << text.standard_output.substr(text.standard_output.size() - 400);
+    const json sarif = json::parse(
+        run_program({"check", "--format", "sarif", tree.path().string()}).standard_output);
+    const json& notifications = sarif["runs"][0]["invocations"][0]["toolExecutionNotifications"];
+    ASSERT_EQ(notifications.size(), 1U) << sarif["runs"][0]["invocations"].dump();
+    EXPECT_EQ(notifications[0]["level"], "note");
+}
+
 // Command lines that `check` does not understand: usage errors, nothing checked.
 TEST(CheckCommandLine, RefusesWhatItCannotRun) {
     const std::vector<std::vector<std::string>> refused = {

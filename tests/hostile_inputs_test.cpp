@@ -272,6 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
               1,
               {"199000 more warnings not shown"},
               false},
+        // One mistaken record on 200,000 lines: the first thousand errors told, the rest
+        // counted, in the compile's text and in check's line, in bounded time and memory.
+        probe{"FloodOfErrors",
+              [](const fs::path& folder) {
+                  put_file(folder / line_source_file,
+                           line_source_with(repeated("pendenza, 300x, 4\r\n", 200000)));
+              },
+              compile_of("compile"),
+              "",
+              1,
+              {"scenario-builder compile: 198999 more errors not shown: only the first 1000 "
+               "are told\n",
+               "200000 errors and 0 warnings; the compile's error state is code"},
+              false},
         // A train file that yields nothing loses the train: exit status 1 with the files
         // written, in `compile` and `check` alike, with or without --werror.
         probe{"TrainFileWithoutHeader",

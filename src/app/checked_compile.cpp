@@ -48,8 +48,10 @@ checked_scenario checked_result(const compile_context& context, const compile_re
                           report.outcome.how == compile_outcome::end::text_not_converted;
     checked.diagnostics = report.diagnostics;
     checked.text = format_diagnostics(report.diagnostics, context.sources);
-    checked.errors = report.count(severity::error);
-    checked.warnings = report.count(severity::warning);
+    checked.errors_not_shown = context.errors.errors_not_kept();
+    checked.warnings_not_shown = context.errors.warnings_not_kept();
+    checked.errors = report.count(severity::error) + checked.errors_not_shown;
+    checked.warnings = report.count(severity::warning) + checked.warnings_not_shown;
     // As `compile` counts them for its exit status: a source that yields nothing of its part
     // is an error of the list without a code of the compiled scenario.
     checked.failed = !checked.stopped.empty() || checked.errors > 0 ||
@@ -67,20 +69,26 @@ checked_scenario check_scenario(const found_scenario& found, const check_setting
     options.write_compiled_files = false;
     options.texts = &read;
     compile_context context(options);
+    const auto unread = [&](std::string why, std::string source) {
+        checked_scenario scenario;
+        scenario.folder = found.folder;
+        scenario.identity = found.identity;
+        scenario.line_source = context.line_source_path();
+        scenario.train_source = context.train_source_path();
+        scenario.unreadable = std::move(why);
+        scenario.unreadable_source = std::move(source);
+        scenario.failed = true;
+        return scenario;
+    };
+    if (!found.refused.empty()) {
+        return unread(found.refused, context.train_source_path());
+    }
     for (const std::string& source : {context.line_source_path(), context.train_source_path()}) {
         std::string content;
         if (const status readable =
                 read_whole_file(source, content, {largest_source_bytes, "a source file"});
             !readable.ok()) {
-            checked_scenario unread;
-            unread.folder = found.folder;
-            unread.identity = found.identity;
-            unread.line_source = context.line_source_path();
-            unread.train_source = context.train_source_path();
-            unread.unreadable = readable.message();
-            unread.unreadable_source = source;
-            unread.failed = true;
-            return unread;
+            return unread(readable.message(), source);
         }
         read.keep(source, std::move(content));
     }

@@ -26,7 +26,7 @@ std::string counted(std::size_t count, std::string_view noun) {
 // files do not hold it: they are written whatever it is.
 void tell_many_errors(std::string_view command, const compile_report& report,
                       const error_state& errors) {
-    const std::size_t error_count = report.count(severity::error);
+    const std::size_t error_count = report.count(severity::error) + errors.errors_not_kept();
     if (error_count < 2) {
         return;
     }
@@ -97,8 +97,14 @@ int compile_scenario(compile_request request, std::string_view command, compile_
     const compile_report report = compile_and_report(context, request.no_line ? 0 : 1);
     const compile_outcome& outcome = report.outcome;
     const std::size_t warnings_not_kept = context.errors.warnings_not_kept();
+    const std::size_t errors_not_kept = context.errors.errors_not_kept();
     if (request.format == report_format::text) {
         print_diagnostics(stderr, report.diagnostics, context.sources);
+        if (errors_not_kept > 0) {
+            tell_failure(command, counted(errors_not_kept, "more error") +
+                                      " not shown: only the first " +
+                                      std::to_string(most_errors_kept) + " are told");
+        }
         if (warnings_not_kept > 0) {
             tell_failure(command, counted(warnings_not_kept, "more warning") +
                                       " not shown: only the first " +
@@ -131,7 +137,7 @@ int compile_scenario(compile_request request, std::string_view command, compile_
         request.after(context, report);
     }
     if (tally != nullptr) {
-        *tally = {true, report.count(severity::error),
+        *tally = {true, report.count(severity::error) + errors_not_kept,
                   report.count(severity::warning) + warnings_not_kept};
     }
     // A source that yields nothing of its part is an error of the list without a code of the

@@ -36,8 +36,13 @@ struct checked_scenario {
     std::vector<diagnostic> diagnostics;
     // The diagnostics as `compile` prints them, each with its source line and caret.
     std::string text;
+    // Every error and warning found, the ones not shown included.
     std::size_t errors = 0;
     std::size_t warnings = 0;
+    // Of those, the ones past the first thousand of a kind that a compile keeps: counted, and
+    // neither listed in `diagnostics` nor in `text`.
+    std::size_t errors_not_shown = 0;
+    std::size_t warnings_not_shown = 0;
     // Errors, a stop, or warnings counted as errors (--werror).
     bool failed = false;
 };

@@ -5,7 +5,11 @@
 //               "unreadable"},
 //    "unreadable": [{"path", "message"}],
 //    "scenarios": [{"folder", "route", "train", "line_source", "train_source", "errors",
-//                   "warnings", "failed", "stopped", "unreadable", "diagnostics": [...]}]}
+//                   "warnings", "not_shown": {"errors", "warnings"}, "failed", "stopped",
+//                   "unreadable", "diagnostics": [...]}]}
+//
+// "errors" and "warnings" count all that were found; "diagnostics" lists the first thousand of
+// each kind, and "not_shown" counts the rest.
 //
 // A diagnostic: {"severity", "code", "file", "line", "column", "end_line", "end_column",
 // "message", "beyond_compiled_part", "position_m" (errors that carry one), "related":
@@ -74,6 +78,8 @@ class json_report final : public scenario_report {
         object["train_source"] = shown_as_utf8(scenario.train_source);
         object["errors"] = scenario.errors;
         object["warnings"] = scenario.warnings;
+        object["not_shown"] = {{"errors", scenario.errors_not_shown},
+                               {"warnings", scenario.warnings_not_shown}};
         object["failed"] = scenario.failed;
         object["stopped"] =
             scenario.stopped.empty() ? json(nullptr) : json(shown_as_utf8(scenario.stopped));

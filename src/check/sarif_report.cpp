@@ -91,6 +91,11 @@ class sarif_report final : public scenario_report {
         for (const diagnostic& told : scenario.diagnostics) {
             results_.push_back(result_of(told));
         }
+        if (const std::string not_shown = not_shown_text(scenario); !not_shown.empty()) {
+            notify(scenario.train_source,
+                   not_shown + ": a compile reports its first thousand errors and warnings",
+                   "note");
+        }
         if (!scenario.stopped.empty() && !scenario.stop_listed) {
             json result;
             result["ruleId"] = stopped_rule;
@@ -186,9 +191,9 @@ class sarif_report final : public scenario_report {
         return result;
     }
 
-    void notify(const std::string& path, const std::string& message) {
+    void notify(const std::string& path, const std::string& message, const char* level = "error") {
         json notification;
-        notification["level"] = "error";
+        notification["level"] = level;
         notification["message"] = {{"text", shown_as_utf8(path + ": " + message)}};
         notifications_.push_back(std::move(notification));
     }

@@ -64,10 +64,24 @@ std::string scenario_line(const checked_scenario& scenario) {
     }
     std::string line = scenario.train_source + ": " + counted(scenario.errors, "error") + ", " +
                        counted(scenario.warnings, "warning");
+    if (const std::string not_shown = not_shown_text(scenario); !not_shown.empty()) {
+        line += " (" + not_shown + ")";
+    }
     if (!scenario.stopped.empty()) {
         line += "; stopped: " + scenario.stopped;
     }
     return visible_text(shown_as_utf8(line));
+}
+
+std::string not_shown_text(const checked_scenario& scenario) {
+    std::string text;
+    if (scenario.errors_not_shown > 0) {
+        text = counted(scenario.errors_not_shown, "error");
+    }
+    if (scenario.warnings_not_shown > 0) {
+        text += (text.empty() ? "" : " and ") + counted(scenario.warnings_not_shown, "warning");
+    }
+    return text.empty() ? text : text + " not shown";
 }
 
 std::string total_line(const check_totals& totals) {

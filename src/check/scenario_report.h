@@ -46,6 +46,9 @@ std::unique_ptr<scenario_report> make_report(report_format format, std::FILE* ou
 // each control character of a name shown as an escape, so that no name can act on a terminal
 // or start a line of its own.
 std::string scenario_line(const checked_scenario& scenario);
+// "4000 errors and 12 warnings not shown": what a scenario's report leaves out past the first
+// thousand of a kind; empty when it leaves out nothing.
+std::string not_shown_text(const checked_scenario& scenario);
 // The last line of a run: "check: 200 scenarios, 190 clean, 4 with warnings, 6 failed; 9
 // errors, 5 warnings", and "; 1 path unreadable" when one was.
 std::string total_line(const check_totals& totals);

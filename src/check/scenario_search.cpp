@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A train name as a file name holds it, and as `compile --train` would take it.
-bool plain_train_name(std::string_view train) {
-    if (train.empty() || train == "linea" || train.find("..") != std::string_view::npos) {
-        return false;
-    }
-    return std::none_of(train.begin(), train.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+// A train name that no scenario has: the line file's own name, or one that climbs folders.
+bool names_no_train(std::string_view train) {
+    return train.empty() || train == "linea" || train.find("..") != std::string_view::npos;
+}
+
+bool has_control_character(std::string_view name) {
+    return std::any_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 // A path as the report shows it: as it was named, without the "./" that a search from the
@@ -82,15 +83,18 @@ class searcher {
                 found_.unreadable.push_back({shown(folder), reason(error)});
                 continue;
             }
+            // Every name that is not a folder may be a source: one that is no regular file (a
+            // FIFO, a socket, a broken link) is refused when its scenario is read, and so
+            // reported, never passed over.
             std::vector<std::string> files;
             for (const fs::directory_entry& entry : entries) {
                 const std::string name = entry.path().filename().string();
                 std::error_code kind_error;
-                if (entry.is_directory(kind_error) && !entry.is_symlink(kind_error)) {
-                    if (name.empty() || name[0] != '.') {
+                if (entry.is_directory(kind_error)) {
+                    if (!entry.is_symlink(kind_error) && (name.empty() || name[0] != '.')) {
                         folders.push_back(entry.path());
                     }
-                } else if (entry.is_regular_file(kind_error)) {
+                } else {
                     files.push_back(name);
                 }
             }
@@ -110,7 +114,7 @@ class searcher {
         std::vector<std::string> files;
         for (const fs::directory_entry& entry : entries) {
             std::error_code kind_error;
-            if (entry.is_regular_file(kind_error)) {
+            if (!entry.is_directory(kind_error)) {
                 files.push_back(entry.path().filename().string());
             }
         }
@@ -132,7 +136,13 @@ class searcher {
 
     void add(const std::string& folder, const std::vector<scenario_identity>& identities) {
         for (const scenario_identity& identity : identities) {
-            found_.scenarios.push_back({folder, identity});
+            found_scenario found{folder, identity, {}};
+            if (has_control_character(identity.numero_treno)) {
+                found.refused =
+                    "the train name holds a control character, which the simulator's files "
+                    "cannot be named with";
+            }
+            found_.scenarios.push_back(std::move(found));
         }
     }
 
@@ -156,19 +166,19 @@ std::vector<scenario_identity> pair_sources(const std::vector<std::string>& file
         }
         const std::string_view stem =
             std::string_view(name).substr(0, name.size() - train_source_ending.size());
-        const std::string* owner = nullptr;
-        for (const std::string& route : routes) {
-            if (stem.size() > route.size() + 1 && stem.substr(0, route.size()) == route &&
-                stem[route.size()] == '_' && (owner == nullptr || route.size() > owner->size())) {
-                owner = &route;
+        // The longest route that the stem begins with, followed by '_' and a train: each '_'
+        // of the stem from the last, each looked up once, so that a folder of many routes
+        // and trains is paired in time that grows with its files alone.
+        for (std::size_t split = stem.rfind('_'); split != std::string_view::npos && split > 0;
+             split = stem.rfind('_', split - 1)) {
+            const std::string route(stem.substr(0, split));
+            const std::string_view train = stem.substr(split + 1);
+            if (!train.empty() && routes.contains(route)) {
+                if (!names_no_train(train)) {
+                    paired.push_back({route, std::string(train)});
+                }
+                break;
             }
-        }
-        if (owner == nullptr) {
-            continue;
-        }
-        const std::string train(stem.substr(owner->size() + 1));
-        if (plain_train_name(train)) {
-            paired.push_back({*owner, train});
         }
     }
     std::sort(paired.begin(), paired.end(),

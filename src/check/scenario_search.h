@@ -19,6 +19,9 @@ namespace scenario {
 struct found_scenario {
     std::string folder;
     scenario_identity identity;
+    // Why the scenario cannot be checked, found from its names alone (a train name that no
+    // file of the simulator can take); empty for one to check.
+    std::string refused;
 
     bool operator==(const found_scenario& other) const {
         return folder == other.folder && identity.nome_percorso == other.identity.nome_percorso &&

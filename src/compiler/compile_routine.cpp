@@ -23,9 +23,8 @@ constexpr std::int16_t grid_stamp = 5121;
 
 compile_outcome no_grid(const compile_context& context) {
     std::string message = "the line file " + context.line_source_path() + " gives no cell grid";
-    if (!context.errors.errors().empty()) {
-        const recorded_error& last = context.errors.errors().back();
-        message += " (error " + std::to_string(last.codice) + ": " + last.detail + ")";
+    if (const recorded_error* last = context.errors.latest_error()) {
+        message += " (error " + std::to_string(last->codice) + ": " + last->detail + ")";
     }
     return {compile_outcome::end::no_grid, {}, message, std::nullopt};
 }
@@ -236,9 +235,9 @@ compile_outcome memorizza_percorso(compile_context& context, std::int32_t j) {
         return no_grid(context);
     }
     run_grid_pass(record, context.errors, &context.origins);
-    if (!context.errors.text_errors().empty()) {
+    if (context.errors.texts_refused() > 0) {
         // Every text is converted or the compile writes nothing.
-        const std::size_t count = context.errors.text_errors().size();
+        const std::size_t count = context.errors.texts_refused();
         return {compile_outcome::end::text_not_converted,
                 {},
                 std::to_string(count) + (count == 1 ? " text holds" : " texts hold") +

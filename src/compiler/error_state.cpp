@@ -19,11 +19,37 @@ recorded_error& error_state::record(const error_code_entry& code,
         posizione_errore = *posizione;
     }
     const bool beyond = beyond_for_error();
-    recorded_error& error = errors_.emplace_back(recorded_error{
-        code.codice, posizione, std::move(where), std::move(detail), beyond, found_++, {}});
+    recorded_error error{code.codice, posizione, std::move(where), std::move(detail), beyond,
+                         found_++,    {}};
+    if (!keep_error(beyond)) {
+        error_not_kept_ = std::move(error);
+        latest_error_kept_ = false;
+        latest_ = noted::error_not_kept;
+        return error_not_kept_;
+    }
+    latest_error_kept_ = true;
+    recorded_error& kept = errors_.emplace_back(std::move(error));
     latest_ = noted::error;
     latest_index_ = errors_.size() - 1;
-    return error;
+    return kept;
+}
+
+bool error_state::keep_error(bool beyond) {
+    std::size_t& kept = beyond ? errors_kept_beyond_ : errors_kept_within_;
+    if (kept >= most_errors_kept) {
+        ++errors_not_kept_;
+        errors_not_kept_beyond_ += beyond ? 1 : 0;
+        return false;
+    }
+    ++kept;
+    return true;
+}
+
+const recorded_error* error_state::latest_error() const {
+    if (!latest_error_kept_) {
+        return &error_not_kept_;
+    }
+    return errors_.empty() ? nullptr : &errors_.back();
 }
 
 bool error_state::keeps_more_warnings() const {
@@ -80,12 +106,19 @@ void error_state::relate_latest(source_point where, std::string message) {
             break;
         case noted::nothing:
         case noted::warning_not_kept:
+        case noted::error_not_kept:
             break;
     }
 }
 
 void error_state::refuse_text(source_point where, std::string message) {
+    ++texts_refused_;
     const bool beyond = beyond_for_error();
+    if (!keep_error(beyond)) {
+        ++found_;
+        latest_ = noted::error_not_kept;
+        return;
+    }
     text_errors_.push_back(
         {0, std::nullopt, std::move(where), std::move(message), beyond, found_++, {}});
     latest_ = noted::text_error;
@@ -154,6 +187,7 @@ void error_state::add_beyond_compiled_part(const error_state& scan) {
     // The scan counts only what it could not keep beyond the compiled part: what it left out
     // before it is what this compile noted itself.
     warnings_not_kept_ += scan.warnings_not_kept_beyond_;
+    errors_not_kept_ += scan.errors_not_kept_beyond_;
 }
 
 }  // namespace scenario

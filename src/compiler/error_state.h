@@ -68,8 +68,10 @@ struct recorded_warning {
 // The most warnings that one compile keeps and tells, and as many again of those found beyond
 // the compiled part; any further warning is only counted. A source can hold a warning in every
 // few bytes, and a list of millions helps nobody while it costs memory and time. Errors are
-// all kept: the last of them is the compiled scenario's own error state.
+// kept the same way, and the texts refused; the compiled scenario's own error state (the code
+// and position) follows every error noted, kept or not.
 inline constexpr std::size_t most_warnings_kept = 1000;
+inline constexpr std::size_t most_errors_kept = 1000;
 
 class error_state {
   public:
@@ -77,7 +79,9 @@ class error_state {
     std::int32_t posizione_errore = 0;
 
     // Sets the code (and the position, when the code carries one) and logs the error. The
-    // entry returned may be given related places until the next error is noted.
+    // entry returned may be given related places until the next error is noted. Past
+    // most_errors_kept the error is only counted (errors_not_kept), and the entry returned is
+    // the latest error's, which is kept for latest_error alone.
     recorded_error& record(const error_code_entry& code, std::optional<std::int32_t> posizione,
                            source_point where, std::string detail = {});
     // The entry returned may be given related places and a fix until the next warning. Past
@@ -89,6 +93,13 @@ class error_state {
     bool keeps_more_warnings() const;
     // How many warnings were noted past most_warnings_kept, beyond the compiled part included.
     std::size_t warnings_not_kept() const { return warnings_not_kept_; }
+    // How many errors and refused texts were noted past most_errors_kept, beyond the compiled
+    // part included.
+    std::size_t errors_not_kept() const { return errors_not_kept_; }
+    // The error noted last, kept or not; null before the first.
+    const recorded_error* latest_error() const;
+    // How many texts were refused, kept or not.
+    std::size_t texts_refused() const { return texts_refused_; }
     // A text that cannot be given to the simulator as the author asked: nothing is written.
     void refuse_text(source_point where, std::string message);
     // Adds another place to the error or warning noted last: the record that already holds a
@@ -130,16 +141,26 @@ class error_state {
     std::size_t warnings_kept_beyond_ = 0;
     std::size_t warnings_not_kept_ = 0;
     std::size_t warnings_not_kept_beyond_ = 0;
+    // The same for errors, text errors included.
+    std::size_t errors_kept_within_ = 0;
+    std::size_t errors_kept_beyond_ = 0;
+    std::size_t errors_not_kept_ = 0;
+    std::size_t errors_not_kept_beyond_ = 0;
+    std::size_t texts_refused_ = 0;
+    recorded_error error_not_kept_;
+    bool latest_error_kept_ = true;
     bool lost_a_part_ = false;
     recorded_warning not_kept_;
     // The list and index of the error or warning noted last, for relate_latest.
-    enum class noted { nothing, error, warning, text_error, warning_not_kept };
+    enum class noted { nothing, error, warning, text_error, warning_not_kept, error_not_kept };
     noted latest_ = noted::nothing;
     std::size_t latest_index_ = 0;
     bool at_compile_stop_ = false;
     int errors_at_compile_stop_ = 0;
 
     bool beyond_for_error();
+    // Counts an error found within or beyond the compiled part; false when it is not kept.
+    bool keep_error(bool beyond);
 };
 
 bool operator==(const source_point& a, const source_point& b);

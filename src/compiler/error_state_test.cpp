@@ -38,14 +38,26 @@ TEST(ErrorState, AWarningNotKeptStillLosesItsPart) {
     EXPECT_EQ(errors.warnings_not_kept(), 1u);
 }
 
-TEST(ErrorState, ErrorsAreAllKeptPastTheWarningsBound) {
+// Errors are kept to their own bound, refused texts among them, and counted past it; the
+// error state and the latest error follow every one, kept or not.
+TEST(ErrorState, ErrorsPastTheirBoundAreCountedAndTheStateFollowsTheLast) {
     error_state errors;
-    for (std::size_t i = 0; i < most_warnings_kept + 1; ++i) {
+    for (std::size_t i = 0; i < most_errors_kept + 5; ++i) {
         errors.warn(warning_code::unread_key, line_of(1), "passed over");
-        errors.record(error_code::line_too_long, std::nullopt, line_of(1));
+        errors.record(error_code::line_too_long, std::nullopt, line_of(1), std::to_string(i));
     }
-    EXPECT_EQ(errors.errors().size(), most_warnings_kept + 1);
+    errors.refuse_text(line_of(2), "no place for a character");
+    EXPECT_EQ(errors.errors().size(), most_errors_kept);
+    EXPECT_TRUE(errors.text_errors().empty());
+    EXPECT_EQ(errors.errors_not_kept(), 6U);
+    EXPECT_EQ(errors.texts_refused(), 1U);
     EXPECT_EQ(errors.codice_errore, error_code::line_too_long.codice);
+    ASSERT_NE(errors.latest_error(), nullptr);
+    EXPECT_EQ(errors.latest_error()->detail, std::to_string(most_errors_kept + 4));
+    // What lies beyond the compiled part has a bound of its own.
+    errors.marking_beyond_compiled_part = true;
+    errors.record(error_code::line_too_long, std::nullopt, line_of(3), "beyond");
+    EXPECT_EQ(errors.errors().size(), most_errors_kept + 1);
 }
 
 // A scan past the compile's stop reads the sources again from their start: what it finds
