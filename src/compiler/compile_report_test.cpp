@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "format/compiled_files.h"
@@ -16,19 +14,13 @@
 #include "source/builtin_train.h"
 #include "support/byte_compare.h"
 #include "support/compile_test_support.h"
+#include "support/scenario_folder_files.h"
 
 namespace scenario {
 namespace {
 
 using testing_support::line_of_length;
 using testing_support::source_folder;
-
-std::string expected_file(const std::string& name) {
-    std::ifstream input(std::string(SCENARIO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << input.rdbuf();
-    return content.str();
-}
 
 // A compile of the folder's scenario from the texts held, writing nothing.
 struct held_compile {
@@ -60,10 +52,12 @@ TEST(CompileInMemory, BuiltinTextsGiveTheBuiltinRecordAndNoFileIsWritten) {
     EXPECT_EQ(compiled.report.outcome.how, compile_outcome::end::compiled);
     EXPECT_TRUE(compiled.report.diagnostics.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
-    EXPECT_TRUE(testing_support::same_bytes(encode_item_file(compiled.context.record.voci),
-                                            expected_file("Valdora_Rova_5284.sim")));
-    EXPECT_TRUE(testing_support::same_bytes(encode_grid_file(compiled.context.record.celle),
-                                            expected_file("Valdora_Rova_5284.dat")));
+    EXPECT_TRUE(
+        testing_support::same_bytes(encode_item_file(compiled.context.record.voci),
+                                    testing_support::expected_bytes("Valdora_Rova_5284.sim")));
+    EXPECT_TRUE(
+        testing_support::same_bytes(encode_grid_file(compiled.context.record.celle),
+                                    testing_support::expected_bytes("Valdora_Rova_5284.dat")));
 }
 
 TEST(CompileInMemory, HeldTextTakesThePlaceOfItsFileAndThePartnerIsReadFromDisk) {

@@ -7,7 +7,6 @@
 namespace scenario {
 namespace {
 
-using test_support::dump;
 using test_support::dump_occupied;
 using test_support::train_fixture;
 
@@ -44,7 +43,7 @@ TEST(Abbattimento, TakenCellGivesCode7) {
     f.read({"abbattimento, 500, 3", "sabbia, 1"});
     EXPECT_EQ(f.codice(), 7);
     EXPECT_EQ(f.posizione(), 500);
-    EXPECT_EQ(dump(f.cell(10)), "tipo 1");
+    EXPECT_EQ(test_support::dump(f.cell(10)), "tipo 1");
     EXPECT_EQ(f.entry(86).numero1, 0);
     EXPECT_FALSE(f.train_file_exists());
 }
@@ -53,7 +52,7 @@ TEST(Abbattimento, MountainMarkerCellIsFree) {
     train_fixture f;
     f.cell(10).tipo = kind::marcatore_montagna;
     f.read({"abbattimento, 500, 3"});
-    EXPECT_EQ(dump(f.cell(10)), "tipo 12 dato1 3");
+    EXPECT_EQ(test_support::dump(f.cell(10)), "tipo 12 dato1 3");
 }
 
 }  // namespace

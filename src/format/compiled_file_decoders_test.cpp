@@ -5,27 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "format/compiled_files.h"
+#include "support/scenario_folder_files.h"
 
 namespace scenario {
 namespace {
 
-std::string expected_file(const std::string& name) {
-    std::ifstream input(std::string(SCENARIO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << input.rdbuf();
-    return content.str();
-}
-
 TEST(CompiledFileDecoders, BuiltinFilesReadBackIntoARecordAreWrittenAgainByteForByte) {
-    const std::string items = expected_file("Valdora_Rova_5284.sim");
-    const std::string grid = expected_file("Valdora_Rova_5284.dat");
-    const std::string line = expected_file("Valdora_Rova_linea.dat");
+    const std::string items = testing_support::expected_bytes("Valdora_Rova_5284.sim");
+    const std::string grid = testing_support::expected_bytes("Valdora_Rova_5284.dat");
+    const std::string line = testing_support::expected_bytes("Valdora_Rova_linea.dat");
     ASSERT_FALSE(items.empty() || grid.empty() || line.empty());
 
     scenario_record record;
@@ -44,7 +36,7 @@ TEST(CompiledFileDecoders, BuiltinFilesReadBackIntoARecordAreWrittenAgainByteFor
 }
 
 TEST(CompiledFileDecoders, EveryShortenedItemFileIsRefused) {
-    const std::string items = expected_file("Valdora_Rova_5284.sim");
+    const std::string items = testing_support::expected_bytes("Valdora_Rova_5284.sim");
     std::array<voce, numero_voci> voci{};
     for (std::size_t size = 0; size < items.size(); ++size) {
         const status decoded = decode_item_file(std::string_view(items).substr(0, size), voci);
@@ -55,12 +47,13 @@ TEST(CompiledFileDecoders, EveryShortenedItemFileIsRefused) {
 
 TEST(CompiledFileDecoders, ItemFileWithBytesAfterTheLastEntryIsRefused) {
     std::array<voce, numero_voci> voci{};
-    const status decoded = decode_item_file(expected_file("Valdora_Rova_5284.sim") + "xy", voci);
+    const status decoded =
+        decode_item_file(testing_support::expected_bytes("Valdora_Rova_5284.sim") + "xy", voci);
     EXPECT_EQ(decoded.message(), "not a compiled item file: 2 bytes follow the 87th entry");
 }
 
 TEST(CompiledFileDecoders, TextLengthBeyondTheFileIsRefusedWhereItStands) {
-    std::string items = expected_file("Valdora_Rova_5284.sim");
+    std::string items = testing_support::expected_bytes("Valdora_Rova_5284.sim");
     items[14] = '\xFF';  // entry 0: its text length becomes 255
     std::array<voce, numero_voci> voci{};
     EXPECT_EQ(decode_item_file(items.substr(0, 200), voci).message(),

@@ -4,29 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "format/compiled_file_decoders.h"
+#include "support/scenario_folder_files.h"
 
 namespace scenario {
 namespace {
 
 using entries = std::vector<std::size_t>;
 
-std::string expected_file(const std::string& name) {
-    std::ifstream input(std::string(SCENARIO_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << input.rdbuf();
-    return content.str();
-}
-
 TEST(ItemEntries, BuiltinScenarioHasSixteenStationsAndThreeBoards) {
     std::array<voce, numero_voci> voci{};
     std::vector<cella> celle;
-    ASSERT_TRUE(decode_item_file(expected_file("Valdora_Rova_5284.sim"), voci).ok());
-    ASSERT_TRUE(decode_grid_file(expected_file("Valdora_Rova_5284.dat"), celle).ok());
+    ASSERT_TRUE(
+        decode_item_file(testing_support::expected_bytes("Valdora_Rova_5284.sim"), voci).ok());
+    ASSERT_TRUE(
+        decode_grid_file(testing_support::expected_bytes("Valdora_Rova_5284.dat"), celle).ok());
     const entries sixteen = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     EXPECT_EQ(station_entries(voci), sixteen);
     EXPECT_EQ(station_entries(voci, celle), sixteen);
