@@ -2,18 +2,16 @@
 #include <string>
 
 #include "compiler/train_reading.h"
+#include "format/time_units.h"
 
 // The train's general values: braked mass and coaches in entry 84, sand and the start clock
 // in entry 86.
 namespace scenario {
 namespace {
 
-constexpr std::int16_t hours_per_day = 24;
-constexpr std::int16_t minutes_per_hour = 60;
-
 bool is_time_of_day(std::int16_t hours, std::int16_t minutes, std::int16_t seconds) {
     return hours >= 0 && hours < hours_per_day && minutes >= 0 && minutes < minutes_per_hour &&
-           seconds >= 0 && seconds < minutes_per_hour;
+           seconds >= 0 && seconds < seconds_per_minute;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "compiler/train_reading.h"
 #include "format/item_meaning.h"
 #include "format/station_meaning.h"
+#include "format/time_units.h"
 
 // Warnings about station records: values that the reader accepts but stores otherwise than
 // written, and stations or timetable times out of running order. A station whose time is
@@ -12,10 +13,6 @@
 // does not stop at), so only stations with a later time are compared.
 namespace scenario {
 namespace {
-
-constexpr int seconds_per_minute = 60;
-
-constexpr int hours_per_day = 24;
 
 bool is_time_of_day(const station_as_read& read) {
     return read.oro >= 0 && read.oro < hours_per_day && read.orm >= 0 &&

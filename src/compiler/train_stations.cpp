@@ -16,7 +16,7 @@ namespace scenario {
 namespace {
 
 constexpr std::int32_t station_spacing = 350;  // between one area and the next
-constexpr int approach_steps = 4;
+constexpr int station_approach_steps = 4;
 constexpr std::uint8_t first_approach_code = 80;
 
 bool fits_32_bits(std::int64_t value) {
@@ -89,7 +89,7 @@ record_outcome place_station(train_reading& reading, voce& station, const voce& 
     }
 
     if (has_approach_markers(station.tipo)) {
-        for (int j = 1; j <= approach_steps; ++j) {
+        for (int j = 1; j <= station_approach_steps; ++j) {
             const double q = end_point - j;
             if (q > 1) {
                 record.celle[static_cast<std::int64_t>(nearest(q))].extra2 =

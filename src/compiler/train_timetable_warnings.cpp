@@ -8,6 +8,7 @@
 #include "compiler/timetable_runs.h"
 #include "compiler/train_reading.h"
 #include "format/item_meaning.h"
+#include "format/time_units.h"
 
 // The timetable against the line: a run that starts after the train should leave the first
 // station, and a station time that not even the bound (every metre at the speed in force,
@@ -15,10 +16,6 @@
 // that is compiled.
 namespace scenario {
 namespace {
-
-constexpr int seconds_per_minute = 60;
-constexpr int seconds_per_hour = 3600;
-constexpr int hours_per_day = 24;
 
 std::string duration_text(double seconds) {
     const long long whole = std::llround(whole_seconds_up(seconds));

@@ -7,6 +7,7 @@
 #include "compiler/timetable_runs.h"
 #include "documents/fixed_columns.h"
 #include "documents/generated_documents.h"
+#include "format/time_units.h"
 
 // The route notes from a scenario's data: a title as the built-in notes have, then in short
 // points the line's length, its stations with their kilometres and timetabled times, the
@@ -15,9 +16,8 @@
 namespace scenario {
 namespace {
 
-constexpr int seconds_per_minute = 60;
 constexpr std::size_t name_width = 28;
-constexpr std::size_t kilometre_width = 9;
+constexpr std::size_t notes_kilometre_width = 9;
 constexpr std::size_t longest_line = 80;
 
 // A length in kilometres as an Italian reader reads it: a decimal comma, no trailing zeros
@@ -87,7 +87,7 @@ generated_document generated_route_notes(const document_model& model) {
         std::string line =
             "   " + cells.left_in(station.name, name_width) + "km" +
             cells.right_in(kilometre_text(progressive_metres(model.references, station.position)),
-                           kilometre_width);
+                           notes_kilometre_width);
         if (station.time > 0) {
             line += "   ore " + sheet_time(station.time);
         }

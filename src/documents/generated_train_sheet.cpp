@@ -7,6 +7,7 @@
 #include "compiler/timetable_runs.h"
 #include "documents/fixed_columns.h"
 #include "documents/generated_documents.h"
+#include "format/time_units.h"
 
 // The train sheet from a scenario's data. The header and the head of the timetable are the
 // built-in sheet's, with the train, its first and last station, the highest speed limit and
@@ -15,10 +16,8 @@
 namespace scenario {
 namespace {
 
-constexpr int seconds_per_minute = 60;
-
 constexpr std::size_t speed_width = 5;
-constexpr std::size_t kilometre_width = 10;
+constexpr std::size_t sheet_kilometre_width = 10;
 constexpr std::size_t place_width = 28;
 constexpr std::size_t time_width = 16;
 constexpr std::size_t rec_width = 5;
@@ -181,8 +180,8 @@ generated_document generated_train_sheet(const document_model& model) {
             speed ? cells.right_in(std::to_string(*speed), speed_width, 1)
                   : std::string(speed_width, ' '),
             std::string(speed_width, ' '),
-            km == 0 ? cells.right_in("0", kilometre_width, 5)
-                    : cells.right_in(kilometre_text(km), kilometre_width, 1),
+            km == 0 ? cells.right_in("0", sheet_kilometre_width, 5)
+                    : cells.right_in(kilometre_text(km), sheet_kilometre_width, 1),
             std::string(speed_width, ' '),
             cells.left_in(row.place, place_width, 1),
             time,

@@ -118,6 +118,10 @@ class profilo_linea {
     profile_tag tag(std::int32_t riga, int colonna) const { return tags_[colonna][riga]; }
     // The value as a double; an integer element is held exactly.
     double valore(std::int32_t riga, int colonna) const { return values_[colonna][riga]; }
+    // A row holds a point when both its elements hold a value.
+    bool filled(std::int32_t riga) const {
+        return tag(riga, 0) != profile_tag::vuoto && tag(riga, 1) != profile_tag::vuoto;
+    }
 
     void set_intero(std::int32_t riga, int colonna, std::int16_t valore);
     void set_reale(std::int32_t riga, int colonna, double valore);

@@ -13,10 +13,6 @@ namespace {
 // The raw differences shown when nothing else explains them.
 constexpr std::size_t raw_changes_shown = 10;
 
-bool filled(const profilo_linea& plan, std::int32_t riga) {
-    return plan.tag(riga, 0) != profile_tag::vuoto && plan.tag(riga, 1) != profile_tag::vuoto;
-}
-
 bool same_row(const profilo_linea& a, const profilo_linea& b, std::int32_t riga) {
     for (int colonna = 0; colonna < 2; ++colonna) {
         if (a.tag(riga, colonna) != b.tag(riga, colonna) ||
@@ -117,7 +113,7 @@ std::optional<plan_change> compare_plans(const std::optional<profilo_linea>& old
             continue;
         }
         rows_differ = true;
-        if (!filled(*old_plan, riga) || !filled(*new_plan, riga)) {
+        if (!old_plan->filled(riga) || !new_plan->filled(riga)) {
             continue;
         }
         if (!change.first_parting_metre) {

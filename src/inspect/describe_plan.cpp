@@ -14,10 +14,6 @@ constexpr double straight_below = curvature_of_digit[0] / 2;
 // Two steps belong to one arc when their curvatures differ by less than this part.
 constexpr double same_arc = 1e-3;
 
-bool filled(const profilo_linea& profilo, std::int32_t riga) {
-    return profilo.tag(riga, 0) != profile_tag::vuoto && profilo.tag(riga, 1) != profile_tag::vuoto;
-}
-
 plan_point row(const profilo_linea& profilo, std::int32_t riga) {
     return {profilo.valore(riga, 0), profilo.valore(riga, 1)};
 }
@@ -42,7 +38,7 @@ plan_description describe_plan(const profilo_linea& profilo, std::int32_t line_l
     plan.min_x = plan.min_y = std::numeric_limits<double>::max();
     plan.max_x = plan.max_y = std::numeric_limits<double>::lowest();
     for (std::int32_t m = 0; m <= plan.last_row; ++m) {
-        if (!filled(profilo, m)) {
+        if (!profilo.filled(m)) {
             continue;
         }
         const plan_point here = row(profilo, m);
@@ -51,7 +47,7 @@ plan_description describe_plan(const profilo_linea& profilo, std::int32_t line_l
         plan.max_x = std::max(plan.max_x, here.x);
         plan.min_y = std::min(plan.min_y, here.y);
         plan.max_y = std::max(plan.max_y, here.y);
-        if (m >= 2 && filled(profilo, m - 1) && filled(profilo, m - 2)) {
+        if (m >= 2 && profilo.filled(m - 1) && profilo.filled(m - 2)) {
             const double k = step_curvature(row(profilo, m - 2), row(profilo, m - 1), here);
             if (std::fabs(k) >= straight_below) {
                 add_arc_metre(plan.curves, m, k);
@@ -61,7 +57,7 @@ plan_description describe_plan(const profilo_linea& profilo, std::int32_t line_l
     if (plan.last_filled_row < 0) {
         plan.min_x = plan.max_x = plan.min_y = plan.max_y = 0.0;
     }
-    if (line_length >= 0 && line_length <= plan.last_row && filled(profilo, line_length)) {
+    if (line_length >= 0 && line_length <= plan.last_row && profilo.filled(line_length)) {
         plan.line_end = row(profilo, line_length);
     }
     return plan;

@@ -5,23 +5,18 @@
 
 #include "inspect/author_json.h"
 #include "inspect/author_views.h"
+#include "inspect/view_text.h"
 
 namespace scenario {
 namespace {
 
-constexpr std::size_t line_width = 100;
 constexpr std::size_t continuation_indent = 4;
 
-std::string format(const char* pattern, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
-
-void write_wrapped(std::ostream& out, std::string line, const std::vector<std::string>& parts) {
+void write_wrapped_parts(std::ostream& out, std::string line,
+                         const std::vector<std::string>& parts) {
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::string part = parts[k] + (k + 1 < parts.size() ? "," : "");
-        if (line.size() + 1 + part.size() > line_width && line.size() > continuation_indent) {
+        if (line.size() + 1 + part.size() > view_line_width && line.size() > continuation_indent) {
             out << line << '\n';
             line = std::string(continuation_indent, ' ') + part;
         } else {
@@ -72,13 +67,13 @@ const char* change_word(change_kind how) {
 void write_object_change(std::ostream& out, const object_change& change) {
     const std::string word = std::string(change_word(change.how)) + " " + change.category + " ";
     if (change.how == change_kind::added) {
-        write_wrapped(out, word + head_of(*change.new_object) + ":",
-                      all_fields(*change.new_object));
+        write_wrapped_parts(out, word + head_of(*change.new_object) + ":",
+                            all_fields(*change.new_object));
         return;
     }
     if (change.how == change_kind::removed) {
-        write_wrapped(out, word + head_of(*change.old_object) + ":",
-                      all_fields(*change.old_object));
+        write_wrapped_parts(out, word + head_of(*change.old_object) + ":",
+                            all_fields(*change.old_object));
         return;
     }
     std::vector<std::string> parts;
@@ -88,13 +83,13 @@ void write_object_change(std::ostream& out, const object_change& change) {
         }
     }
     if (change.how == change_kind::moved) {
-        write_wrapped(out,
-                      word + "from " + place_text(change.old_object->at) + " to " +
-                          place_text(change.new_object->at) + (parts.empty() ? "" : ":"),
-                      parts);
+        write_wrapped_parts(out,
+                            word + "from " + place_text(change.old_object->at) + " to " +
+                                place_text(change.new_object->at) + (parts.empty() ? "" : ":"),
+                            parts);
         return;
     }
-    write_wrapped(out, word + head_of(*change.old_object) + ":", parts);
+    write_wrapped_parts(out, word + head_of(*change.old_object) + ":", parts);
 }
 
 std::string series_value(const std::optional<int>& value, const std::string& unit) {
@@ -109,7 +104,7 @@ void write_plan_change(std::ostream& out, const plan_change& plan) {
     }
     std::string text = "plan: ";
     if (plan.first_parting_metre) {
-        text += format(
+        text += format_text(
             "the two lines part at metre %lld; the largest distance between them is "
             "%.3f m, at metre %lld",
             static_cast<long long>(*plan.first_parting_metre), plan.largest_distance,
@@ -118,8 +113,8 @@ void write_plan_change(std::ostream& out, const plan_change& plan) {
         text += "the two lines run together wherever both have a position";
     }
     if (plan.old_last_row != plan.new_last_row) {
-        text += format("; rows 0..%lld -> 0..%lld", static_cast<long long>(plan.old_last_row),
-                       static_cast<long long>(plan.new_last_row));
+        text += format_text("; rows 0..%lld -> 0..%lld", static_cast<long long>(plan.old_last_row),
+                            static_cast<long long>(plan.new_last_row));
     }
     out << text << '\n';
 }

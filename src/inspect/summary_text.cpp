@@ -5,18 +5,12 @@
 
 #include "inspect/author_views.h"
 #include "inspect/timetable_description.h"
+#include "inspect/view_text.h"
 
 namespace scenario {
 namespace {
 
-constexpr std::size_t line_width = 100;
 constexpr const char* continuation = "      ";
-
-std::string format(const char* pattern, auto... values) {
-    char text[512];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
 
 // "HEAD: part, part, ..." wrapped at the line width.
 void write_wrapped(std::ostream& out, const std::string& head,
@@ -24,7 +18,7 @@ void write_wrapped(std::ostream& out, const std::string& head,
     std::string line = "  " + head + (parts.empty() ? "" : ":");
     for (std::size_t k = 0; k < parts.size(); ++k) {
         const std::string part = parts[k] + (k + 1 < parts.size() ? "," : "");
-        if (line.size() + 1 + part.size() > line_width &&
+        if (line.size() + 1 + part.size() > view_line_width &&
             line.size() > std::string(continuation).size()) {
             out << line << '\n';
             line = continuation + part;
@@ -69,9 +63,9 @@ void write_window(std::ostream& out, const line_window& window) {
                 (window.last_cell ? std::to_string(*window.last_cell) : "");
     }
     if (window.from_metre || window.to_metre) {
-        text += (text.empty() ? "" : ", ") + format("%g .. %g km",
-                                                    window.from_metre.value_or(0.0) / 1000,
-                                                    window.to_metre.value_or(0.0) / 1000);
+        text += (text.empty() ? "" : ", ") + format_text("%g .. %g km",
+                                                         window.from_metre.value_or(0.0) / 1000,
+                                                         window.to_metre.value_or(0.0) / 1000);
     }
     out << "only what lies within " << text << " (the general values for the whole line)\n";
 }
@@ -87,40 +81,41 @@ void write_line(std::ostream& out, const scenario_description& d) {
         return;
     }
     const plan_description& plan = *d.plan;
-    out << format("plan: rows 0..%d, filled to %d; x from %.3f to %.3f m, y from %.3f to %.3f m\n",
-                  plan.last_row, plan.last_filled_row, plan.min_x, plan.max_x, plan.min_y,
-                  plan.max_y);
+    out << format_text(
+        "plan: rows 0..%d, filled to %d; x from %.3f to %.3f m, y from %.3f to %.3f m\n",
+        plan.last_row, plan.last_filled_row, plan.min_x, plan.max_x, plan.min_y, plan.max_y);
     if (plan.line_end) {
-        out << format("  the line ends at metre %d at x %.3f, y %.3f m\n",
-                      d.general.lunghezza_percorso, plan.line_end->x, plan.line_end->y);
+        out << format_text("  the line ends at metre %d at x %.3f, y %.3f m\n",
+                           d.general.lunghezza_percorso, plan.line_end->x, plan.line_end->y);
     }
 }
 
 void write_general(std::ostream& out, const scenario_description& d) {
     const general_values& g = d.general;
-    out << format(
+    out << format_text(
         "train: numero vetture %d, percentuale massa frenata %d, sabbia %d, orologio "
         "%02d:%02d:%02d\n",
         g.numero_vetture, g.percentuale_massa_frenata, g.sabbia, g.orologio[0], g.orologio[1],
         g.orologio[2]);
-    out << format("backgrounds: sfondo uno %d, sfondo due %d, sfondo tre %d\n", g.sfondo[0],
-                  g.sfondo[1], g.sfondo[2]);
+    out << format_text("backgrounds: sfondo uno %d, sfondo due %d, sfondo tre %d\n", g.sfondo[0],
+                       g.sfondo[1], g.sfondo[2]);
     const cab_signal_stretch& cab = d.cab_signals;
     if (cab.codes == 0) {
-        out << format("ripetizione segnali: none (start %d m, end %d m)\n", cab.start, cab.end);
+        out << format_text("ripetizione segnali: none (start %d m, end %d m)\n", cab.start,
+                           cab.end);
     } else {
-        out << format("ripetizione segnali: %d codes from %d m to %d m\n", cab.codes, cab.start,
-                      cab.end);
+        out << format_text("ripetizione segnali: %d codes from %d m to %d m\n", cab.codes,
+                           cab.start, cab.end);
     }
     const char* const names[3] = {"uno", "due", "tre"};
     for (std::size_t k = 0; k < 3; ++k) {
         const kilometre_reference& r = d.references[k];
-        out << format("progressiva chilometrica %s: position %d m, value %d m, flag %d\n", names[k],
-                      r.position, r.value_as_written(), r.flag);
+        out << format_text("progressiva chilometrica %s: position %d m, value %d m, flag %d\n",
+                           names[k], r.position, r.value_as_written(), r.flag);
     }
-    out << format("stamps: %d in the item file, %d in the grid; scenario codes %d and %d\n",
-                  d.stamps.item_format, d.stamps.grid_format, d.stamps.weighted_code,
-                  d.stamps.plain_code);
+    out << format_text("stamps: %d in the item file, %d in the grid; scenario codes %d and %d\n",
+                       d.stamps.item_format, d.stamps.grid_format, d.stamps.weighted_code,
+                       d.stamps.plain_code);
 }
 
 void write_objects(std::ostream& out, const std::vector<described_object>& objects) {

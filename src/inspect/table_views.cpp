@@ -4,16 +4,11 @@
 
 #include "format/cell_meaning.h"
 #include "format/cell_words.h"
+#include "inspect/view_text.h"
 #include "inspect/views.h"
 
 namespace scenario {
 namespace {
-
-std::string format(const char* pattern, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
 
 // A text for a CSV field: quoted, with quotes doubled.
 std::string csv_text(const std::string& text) {
@@ -32,17 +27,18 @@ std::string csv_number(std::optional<int> value) {
 // The values of a point object as its source record names them.
 std::string signal_text(const cella& c) {
     const signal_groups g = unpack_signal(c);
-    return format("sx %d, s1 %d, s2 %d, s3 %d, rapp %d, dx %d, d1 %d, d2 %d, d3 %d, tempo %u", g.sx,
-                  g.s[0], g.s[1], g.s[2], g.rapp, g.dx, g.d[0], g.d[1], g.d[2], unsigned{c.extra1});
+    return format_text("sx %d, s1 %d, s2 %d, s3 %d, rapp %d, dx %d, d1 %d, d2 %d, d3 %d, tempo %u",
+                       g.sx, g.s[0], g.s[1], g.s[2], g.rapp, g.dx, g.d[0], g.d[1], g.d[2],
+                       unsigned{c.extra1});
 }
 
 std::string speed_board_text(const cella& c) {
     const board_faces faces = unpack_speed_board(c);
     const board_face& l = faces.left;
     const board_face& r = faces.right;
-    return format("vas %d, vbs %d, vcs %d, strisces %d, vad %d, vbd %d, vcd %d, strisced %d",
-                  l.speeds[0], l.speeds[1], l.speeds[2], l.stripes, r.speeds[0], r.speeds[1],
-                  r.speeds[2], r.stripes);
+    return format_text("vas %d, vbs %d, vcs %d, strisces %d, vad %d, vbd %d, vcd %d, strisced %d",
+                       l.speeds[0], l.speeds[1], l.speeds[2], l.stripes, r.speeds[0], r.speeds[1],
+                       r.speeds[2], r.stripes);
 }
 
 std::string object_details(const cella& c) {
@@ -52,17 +48,17 @@ std::string object_details(const cella& c) {
         case kind::fine_rallentamento:
         case kind::inizio_rallentamento:
         case kind::avviso_rallentamento:
-            return format("%d km/h, value %d, flag %d", c.dato1, c.dato2, c.dato3);
+            return format_text("%d km/h, value %d, flag %d", c.dato1, c.dato2, c.dato3);
         case kind::prima_dell_avviso:
-            return format("cell %d of 4", c.dato1);
+            return format_text("cell %d of 4", c.dato1);
         case kind::indicatore_v_max:
             return speed_board_text(c);
         case kind::fine_stazione:
-            return format("station in entry %d", c.dato1);
+            return format_text("station in entry %d", c.dato1);
         case kind::abbattimento_con_valore:
-            return format("value %d", c.dato1);
+            return format_text("value %d", c.dato1);
         case kind::cartello_indicatore:
-            return format("text in entry %d", c.dato1);
+            return format_text("text in entry %d", c.dato1);
         default:
             return "";
     }

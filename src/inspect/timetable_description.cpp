@@ -5,13 +5,10 @@
 #include "compiler/timetable_runs.h"
 #include "documents/document_model.h"
 #include "format/item_meaning.h"
+#include "format/time_units.h"
 
 namespace scenario {
 namespace {
-
-constexpr int seconds_per_minute = 60;
-constexpr int seconds_per_hour = 3600;
-constexpr int hours_per_day = 24;
 
 // The speed in force over each cell that the series reach, from the described series and
 // slowdowns.

@@ -9,19 +9,13 @@
 
 #include "format/item_meaning.h"
 #include "format/scenario_record.h"
+#include "format/time_units.h"
 #include "inspect/author_json.h"
 #include "inspect/timetable_description.h"
+#include "inspect/view_text.h"
 
 namespace scenario {
 namespace {
-
-constexpr int seconds_per_minute = 60;
-
-std::string format(const char* pattern, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
 
 // "4:50", "-1:05": minutes and seconds, rounded to the second.
 std::string duration_text(const std::optional<double>& seconds) {
@@ -30,8 +24,8 @@ std::string duration_text(const std::optional<double>& seconds) {
     }
     const long long whole = std::llround(*seconds);
     const long long magnitude = whole < 0 ? -whole : whole;
-    return format("%s%lld:%02lld", whole < 0 ? "-" : "", magnitude / seconds_per_minute,
-                  magnitude % seconds_per_minute);
+    return format_text("%s%lld:%02lld", whole < 0 ? "-" : "", magnitude / seconds_per_minute,
+                       magnitude % seconds_per_minute);
 }
 
 // A row of the table, without the blanks of its empty columns at the end.
@@ -41,8 +35,8 @@ void write_row(std::ostream& out, std::string row) {
 }
 
 std::string kilometre_text(std::int64_t metres) {
-    return format("%s%lld.%03lld", metres < 0 ? "-" : "", std::llabs(metres) / 1000,
-                  std::llabs(metres) % 1000);
+    return format_text("%s%lld.%03lld", metres < 0 ? "-" : "", std::llabs(metres) / 1000,
+                       std::llabs(metres) % 1000);
 }
 
 // The characters of a UTF-8 text as a terminal sets them out, one a code point: the names come
@@ -77,7 +71,7 @@ void print_timetable_text(std::ostream& out, const timetable_description& timeta
         << '\n';
     out << "  bound: every metre at the speed limit and slowdown speed in force, no "
            "acceleration\n";
-    out << format(
+    out << format_text(
         "  braking run: from rest, accelerating at %.2f m/s2 and braking at %.2f m/s2 "
         "to a stop at each timetabled station\n",
         timetable.rates.acceleration, timetable.rates.braking);
@@ -89,25 +83,26 @@ void print_timetable_text(std::ostream& out, const timetable_description& timeta
     for (const timetable_row& row : timetable.rows) {
         name_width = std::max(name_width, characters_of(row.name));
     }
-    write_row(out, "  " + padded("station", name_width) +
-                       format(" %9s %9s %10s %10s %8s %8s %8s %8s", "position", "km", "scheduled",
+    write_row(out,
+              "  " + padded("station", name_width) +
+                  format_text(" %9s %9s %10s %10s %8s %8s %8s %8s", "position", "km", "scheduled",
                               "earliest", "bound", "braking", "margin", "margin"));
     write_row(out, "  " + padded("", name_width) +
-                       format(" %9s %9s %10s %10s %8s %8s %8s %8s", "", "", "", "(bound)", "run",
-                              "run", "bound", "braking"));
+                       format_text(" %9s %9s %10s %10s %8s %8s %8s %8s", "", "", "", "(bound)",
+                                   "run", "run", "bound", "braking"));
     for (const timetable_row& row : timetable.rows) {
         write_row(
             out,
             "  " + padded(row.name, name_width) +
-                format(" %7lld m %9s %10s %10s %8s %8s %8s %8s",
-                       static_cast<long long>(row.position),
-                       kilometre_text(row.kilometre_metres).c_str(),
-                       row.scheduled ? clock_text(*row.scheduled).c_str() : "",
-                       row.earliest ? clock_text(static_cast<std::int32_t>(*row.earliest)).c_str()
-                                    : "",
-                       duration_text(row.bound).c_str(), duration_text(row.braking).c_str(),
-                       duration_text(row.bound_margin).c_str(),
-                       duration_text(row.braking_margin).c_str()));
+                format_text(
+                    " %7lld m %9s %10s %10s %8s %8s %8s %8s", static_cast<long long>(row.position),
+                    kilometre_text(row.kilometre_metres).c_str(),
+                    row.scheduled ? clock_text(*row.scheduled).c_str() : "",
+                    row.earliest ? clock_text(static_cast<std::int32_t>(*row.earliest)).c_str()
+                                 : "",
+                    duration_text(row.bound).c_str(), duration_text(row.braking).c_str(),
+                    duration_text(row.bound_margin).c_str(),
+                    duration_text(row.braking_margin).c_str()));
     }
     if (!timetable.untimed_legs.empty()) {
         out << '\n';

@@ -31,7 +31,7 @@ bool same_name(std::string_view name, std::string_view wanted) {
 
 // A piece of a line that a fault quotes: printable ASCII only, since the fault goes back to
 // the client inside a JSON string, and short.
-std::string quoted(std::string_view line) {
+std::string quoted_piece(std::string_view line) {
     constexpr std::size_t most = 40;
     std::string text = "\"";
     for (const char c : line.substr(0, most)) {
@@ -161,7 +161,7 @@ framed_read message_reader::read_headers() {
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) {
-            note("a header line without a colon: " + quoted(line));
+            note("a header line without a colon: " + quoted_piece(line));
             continue;
         }
         const std::string_view name = trimmed(std::string_view(line).substr(0, colon));
@@ -171,7 +171,7 @@ framed_read message_reader::read_headers() {
         }
         const std::optional<std::uint64_t> announced = content_length(value);
         if (!announced) {
-            note("Content-Length is not a number of bytes: " + quoted(value));
+            note("Content-Length is not a number of bytes: " + quoted_piece(value));
         } else if (length && *length != *announced) {
             note("two different Content-Length headers in one message");
         } else {
