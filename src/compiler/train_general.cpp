@@ -7,14 +7,6 @@
 // The train's general values: braked mass and coaches in entry 84, sand and the start clock
 // in entry 86.
 namespace scenario {
-namespace {
-
-bool is_time_of_day(std::int16_t hours, std::int16_t minutes, std::int16_t seconds) {
-    return hours >= 0 && hours < hours_per_day && minutes >= 0 && minutes < minutes_per_hour &&
-           seconds >= 0 && seconds < seconds_per_minute;
-}
-
-}  // namespace
 
 record_outcome read_braked_mass(train_reading& reading) {
     note_general_value(reading, general_value::braked_mass);

@@ -14,11 +14,6 @@
 namespace scenario {
 namespace {
 
-bool is_time_of_day(const station_as_read& read) {
-    return read.oro >= 0 && read.oro < hours_per_day && read.orm >= 0 &&
-           read.orm < seconds_per_minute && read.ors >= 0 && read.ors < seconds_per_minute;
-}
-
 bool is_blank_text(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -78,7 +73,7 @@ void warn_about_flags(train_reading& reading, const voce& station, const station
 
 void warn_about_time(train_reading& reading, const voce& station, const station_as_read& read,
                      const std::string& head) {
-    if (!is_time_of_day(read)) {
+    if (!is_time_of_day(read.oro, read.orm, read.ors)) {
         std::string message = head + ": the time " + std::to_string(read.oro) + ":" +
                               std::to_string(read.orm) + ":" + std::to_string(read.ors) +
                               " is not a time of day (hours 0 to 23, minutes and seconds 0 to "

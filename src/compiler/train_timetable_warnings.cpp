@@ -38,13 +38,9 @@ std::optional<std::int32_t> start_clock(const train_reading& reading) {
     if (reading.general_values[static_cast<std::size_t>(general_value::clock)].line == 0) {
         return std::nullopt;
     }
+    // Fields that name no time of day are told as such where they are read.
     const voce& train = reading.record.voci[entry::train];
-    if (train.numero3 < 0 || train.numero3 >= hours_per_day || train.numero4 < 0 ||
-        train.numero4 >= seconds_per_minute || train.numero5 < 0 ||
-        train.numero5 >= seconds_per_minute) {
-        return std::nullopt;  // told as not a time of day
-    }
-    return train.numero3 * seconds_per_hour + train.numero4 * seconds_per_minute + train.numero5;
+    return seconds_of_day(train.numero3, train.numero4, train.numero5);
 }
 
 // A start clock an hour or more before the first departure leaves the driver waiting for it;

@@ -1,6 +1,9 @@
 #include "format/item_meaning.h"
 
 #include <cstdio>
+#include <string>
+
+#include "format/time_units.h"
 
 namespace scenario {
 namespace {
@@ -58,14 +61,19 @@ std::optional<std::int32_t> timetabled_time(const voce& station) {
 }
 
 std::string clock_text(std::int32_t seconds) {
-    char text[32];
     if (seconds < 0) {
-        std::snprintf(text, sizeof text, "%d s", seconds);
-    } else {
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
+        return std::to_string(seconds) + " s";
     }
-    return text;
+    return two_digit_clock(seconds / seconds_per_hour,
+                           seconds / seconds_per_minute % minutes_per_hour,
+                           seconds % seconds_per_minute);
+}
+
+std::string two_digit_clock(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(seconds));
+    return clock;
 }
 
 }  // namespace scenario

@@ -46,5 +46,7 @@ std::optional<std::int32_t> timetabled_time(const voce& station);
 // A time of day as "hh:mm:ss". A negative count of seconds, which is no time of day, is
 // shown as it stands ("-60 s").
 std::string clock_text(std::int32_t seconds);
+// Clock fields as "hh:mm:ss", whatever they hold: a general value as its author wrote it.
+std::string two_digit_clock(std::int64_t hours, std::int64_t minutes, std::int64_t seconds);
 
 }  // namespace scenario

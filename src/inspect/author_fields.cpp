@@ -47,13 +47,6 @@ field_value place(std::string name, std::optional<line_place> at) {
     return {std::move(name), *at, ""};
 }
 
-std::string two_digit_clock(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
-    char clock[64];
-    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds));
-    return clock;
-}
-
 described_object station_object(const station_description& station) {
     using keywords::stazione;
     field_list fields = {

@@ -46,11 +46,7 @@ std::int64_t kilometre_at(const scenario_description& d, std::int64_t position) 
 
 std::optional<std::int32_t> start_clock_of(const scenario_description& d) {
     const auto& clock = d.general.orologio;
-    if (clock[0] < 0 || clock[0] >= hours_per_day || clock[1] < 0 ||
-        clock[1] >= seconds_per_minute || clock[2] < 0 || clock[2] >= seconds_per_minute) {
-        return std::nullopt;
-    }
-    return clock[0] * seconds_per_hour + clock[1] * seconds_per_minute + clock[2];
+    return seconds_of_day(clock[0], clock[1], clock[2]);
 }
 
 }  // namespace
