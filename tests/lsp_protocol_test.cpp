@@ -2,9 +2,15 @@
 // its framed answers read back and checked. The lifecycle, then a table of malformed
 // streams: each one is answered with errors or ends the server cleanly, never with a crash
 // or a hang (every run is bounded in time).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/lsp_session.h"
@@ -117,6 +123,57 @@ TEST(LspProtocol, HelpSaysWhatItServesAndHowItEnds) {
                                         "end of the input"),
               std::string::npos);
     EXPECT_NE(run_program({"--help"}).standard_output.find("lsp"), std::string::npos);
+}
+
+// A client that sends and never reads its answers: once the answers fill their pipe, the
+// server reads no further than its bounded queue, so that the client's writes wait, rather than
+// the server taking in everything the client sends.
+TEST(LspProtocol, ClientThatNeverReadsIsReadNoFurtherThanTheQueue) {
+    int input[2] = {-1, -1};
+    int output[2] = {-1, -1};
+    ASSERT_EQ(::pipe(input), 0);
+    ASSERT_EQ(::pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = program_under_test();
+    std::string command = "lsp";
+    char* argv[] = {program.data(), command.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    ASSERT_EQ(::fcntl(input[1], F_SETFL, O_NONBLOCK), 0);
+
+    // Requests of an unknown method, each answered with an error that nobody reads.
+    std::string requests = initialize;
+    for (int id = 2; requests.size() < (std::size_t{1} << 20); ++id) {
+        requests += lsp_request(id, "x/unknown");
+    }
+    constexpr std::size_t most_sent = std::size_t{256} << 20;
+    std::size_t sent = 0;
+    auto last_progress = std::chrono::steady_clock::now();
+    while (sent < most_sent &&
+           std::chrono::steady_clock::now() - last_progress < std::chrono::seconds(2)) {
+        const std::size_t at = sent % requests.size();
+        const ssize_t written = ::write(input[1], requests.data() + at, requests.size() - at);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+            last_progress = std::chrono::steady_clock::now();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ::kill(pid, SIGKILL);
+    wait_for_end(pid);
+    ::close(input[1]);
+    ::close(output[0]);
+    // The queue holds 4096 messages: some megabytes with the pipes, never the whole stream.
+    EXPECT_LT(sent, std::size_t{32} << 20) << "the server read " << sent << " bytes";
 }
 
 // A stream of the client, the messages the server answers with, and its exit status.
