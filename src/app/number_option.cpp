@@ -40,6 +40,19 @@ std::string shortest_text(double value) {
     return {digits.data(), written.ptr};
 }
 
+// Whether the text, already checked to hold only the number's characters, reads as a number
+// from `lowest` to `highest`.
+template <typename number>
+bool reads_within(const std::string& text, number lowest, number highest) {
+    if (text.size() > longest_number) {
+        return false;
+    }
+    number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= lowest &&
+           value <= highest;
+}
+
 }  // namespace
 
 std::string range_text(std::int64_t lowest, std::int64_t highest) {
@@ -53,18 +66,11 @@ std::string range_text(double lowest, double highest) {
 CLI::Validator whole_number(std::int64_t lowest, std::int64_t highest) {
     return CLI::Validator(
         [lowest, highest](const std::string& text) -> std::string {
-            const std::string refusal =
-                "give a whole number " + range_text(lowest, highest) + ", not " + as_written(text);
-            if (!all_digits(text) || text.size() > longest_number) {
-                return refusal;
+            if (all_digits(text) && reads_within(text, lowest, highest)) {
+                return {};
             }
-            std::int64_t value = 0;
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || value < lowest || value > highest) {
-                return refusal;
-            }
-            return {};
+            return "give a whole number " + range_text(lowest, highest) + ", not " +
+                   as_written(text);
         },
         "INTEGER");
 }
@@ -72,18 +78,11 @@ CLI::Validator whole_number(std::int64_t lowest, std::int64_t highest) {
 CLI::Validator decimal_number(double lowest, double highest, const std::string& unit) {
     return CLI::Validator(
         [lowest, highest, unit](const std::string& text) -> std::string {
-            const std::string refusal = "give a decimal number " + range_text(lowest, highest) +
-                                        " " + unit + ", not " + as_written(text);
-            if (!is_decimal(text) || text.size() > longest_number) {
-                return refusal;
+            if (is_decimal(text) && reads_within(text, lowest, highest)) {
+                return {};
             }
-            double value = 0;
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error != std::errc() || value < lowest || value > highest) {
-                return refusal;
-            }
-            return {};
+            return "give a decimal number " + range_text(lowest, highest) + " " + unit + ", not " +
+                   as_written(text);
         },
         "DECIMAL");
 }
