@@ -8,77 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "support/lsp_session.h"
-#include "support/text_edits.h"
+#include "support/lsp_builtin_session.h"
 
 namespace scenario {
 namespace {
 
 using namespace testing_support;
 
-const json client_capabilities = {
-    {"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}};
-
-// The scenario's folder with the built-in sources, and their URIs.
-class LspFeatures : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_EQ(run_program({"sources", "--dir", folder_.string()}).exit_status, 0);
-        line_text_ = read_text_file(folder_.path() / "Valdora_Rova_linea.txt");
-        train_text_ = read_text_file(folder_.path() / "Valdora_Rova_5284-.txt");
-    }
-
-    std::string uri(const std::string& name) const {
-        return "file://" + (folder_.path() / name).string();
-    }
-    std::string line_uri() const { return uri("Valdora_Rova_linea.txt"); }
-    std::string train_uri() const { return uri("Valdora_Rova_5284-.txt"); }
-
-    static std::string opened(const std::string& uri, const std::string& text, int version = 1) {
-        return lsp_notification(
-            "textDocument/didOpen",
-            {{"textDocument",
-              {{"uri", uri}, {"languageId", "scenario"}, {"version", version}, {"text", text}}}});
-    }
-    static std::string session(const std::string& messages) {
-        return lsp_request(1, "initialize", {{"capabilities", client_capabilities}}) +
-               lsp_notification("initialized") + messages + lsp_request(99, "shutdown") +
-               lsp_notification("exit");
-    }
-
-    temporary_folder folder_;
-    std::string line_text_;
-    std::string train_text_;
-};
-
-// The last diagnostics published for a URI; null when none was.
-json last_published(const lsp_run& run, const std::string& uri) {
-    json last;
-    for (const json& message : run.messages) {
-        if (message.value("method", "") == "textDocument/publishDiagnostics" &&
-            message["params"]["uri"] == uri) {
-            last = message["params"]["diagnostics"];
-        }
-    }
-    return last;
-}
-
-json answer(const lsp_run& run, int id) {
-    for (const json& message : run.messages) {
-        if (message.value("id", json()) == id) {
-            return message;
-        }
-    }
-    return nullptr;
-}
-
-json text_position(std::uint32_t line, std::uint32_t character) {
-    return {{"line", line}, {"character", character}};
-}
-
-json at(const std::string& uri, std::uint32_t line, std::uint32_t character) {
-    return {{"textDocument", {{"uri", uri}}}, {"position", text_position(line, character)}};
-}
+using LspFeatures = BuiltinLspSession;
 
 TEST_F(LspFeatures, MisspeltKeyIsToldFixedAndGoneAfterTheFixIsTyped) {
     // "stazione,   7400, ..." is line 40 of the train file (39 from 0).
@@ -187,6 +124,70 @@ TEST_F(LspFeatures, HoverOutlineCompletionAndTokensShowTheCompilersView) {
     ASSERT_EQ(on_line_62.size(), 12u);
     EXPECT_EQ(on_line_62[0], "0:7:0");   // "segnale", a keyword
     EXPECT_EQ(on_line_62[1], "11:4:1");  // "1000", a number
+}
+
+// A client that shows plain text and has no snippets, as eglot without markdown-mode and
+// Neovim 0.7: the hover without markup, its table in columns, and completion's record
+// template as plain text with the fields' names to write over.
+TEST_F(LspFeatures, PlainTextClientGetsTextItCanShowAndTemplatesWithoutSnippets) {
+    const json plain_client = {
+        {"textDocument",
+         {{"hover", {{"contentFormat", {"plaintext"}}}},
+          {"completion",
+           {{"completionItem",
+             {{"snippetSupport", false}, {"documentationFormat", {"plaintext"}}}}}}}}};
+    const lsp_run run = run_language_server(
+        session(opened(train_uri(), train_text_) +
+                    lsp_request(2, "textDocument/hover", at(train_uri(), 62, 2)) +
+                    lsp_request(3, "textDocument/completion", at(train_uri(), 104, 0)),
+                plain_client));
+    ASSERT_FALSE(run.hung);
+    const json contents = answer(run, 2)["result"]["contents"];
+    EXPECT_EQ(contents["kind"], "plaintext");
+    const std::string text = contents["value"];
+    for (const char* markup : {"**", "`", "|", "  \n"}) {
+        EXPECT_EQ(text.find(markup), std::string::npos) << markup << " in:\n" << text;
+    }
+    EXPECT_NE(text.find("\nCompiled: signal at 1000 m (cell 21)"), std::string::npos) << text;
+    // Every row of the table has its written value in the header's "written" column.
+    const std::size_t header = text.find("\nfield ");
+    ASSERT_NE(header, std::string::npos) << text;
+    const std::size_t written_column = text.find("written", header) - header - 1;
+    for (const char* row : {"\nposizione ", "\ntempo "}) {
+        const std::size_t at = text.find(row);
+        ASSERT_NE(at, std::string::npos) << row;
+        const std::size_t value = text.find_first_not_of(' ', at + std::string(row).size());
+        EXPECT_EQ(value - at - 1, written_column) << row << " in:\n" << text;
+    }
+
+    const json items = answer(run, 3)["result"];
+    const auto signal = std::find_if(items.begin(), items.end(),
+                                     [](const json& item) { return item["label"] == "segnale"; });
+    ASSERT_NE(signal, items.end()) << items.dump(2);
+    EXPECT_EQ((*signal)["insertTextFormat"], 1);
+    EXPECT_EQ((*signal)["insertText"],
+              "segnale, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo");
+    EXPECT_EQ((*signal)["documentation"]["kind"], "plaintext");
+}
+
+// Both files open in one server: a change of the line file, not saved, is judged against the
+// train file's text in the editor and the train file's diagnostics are published again.
+TEST_F(LspFeatures, ChangeOfOneOpenFileRepublishesTheOthersDiagnostics) {
+    const std::string board = "indicatori_vmax, 1000, 60, 0, 0, 0, 60, 0, 0, 0\r\n";
+    const std::size_t header = line_text_.find("[indicazioni]");
+    ASSERT_NE(header, std::string::npos);
+    const std::size_t before = std::count(line_text_.begin(), line_text_.begin() + header, '\n');
+    const json at_header = {{"start", text_position(before, 0)}, {"end", text_position(before, 0)}};
+    const lsp_run run = run_language_server(
+        session(opened(line_uri(), line_text_) + opened(train_uri(), train_text_) +
+                lsp_notification("textDocument/didChange",
+                                 {{"textDocument", {{"uri", line_uri()}, {"version", 2}}},
+                                  {"contentChanges", {{{"range", at_header}, {"text", board}}}}})));
+    const json told = last_published(run, train_uri());
+    ASSERT_EQ(told.size(), 1u) << told.dump(2);
+    EXPECT_EQ(told[0]["code"], 16);
+    EXPECT_EQ(told[0]["relatedInformation"][0]["location"]["range"]["start"],
+              text_position(before, 0));
 }
 
 TEST_F(LspFeatures, FormattedFileCompilesToTheSameBytes) {

@@ -40,6 +40,18 @@ std::string snippet_of(const record_reference& reference) {
     return snippet;
 }
 
+// The same record for a client without snippets: the fields' names to write over.
+std::string template_of(const record_reference& reference) {
+    // A curve's key holds its side and digit: "curvad1", to be written over like the fields.
+    std::string text = reference.kind == &keywords::curva ? std::string("curvad1")
+                                                          : std::string(reference.written);
+    for (std::size_t i = 0; i < reference.fields.size(); ++i) {
+        const bool clock_after_first = reference.kind == &keywords::orologio && i > 0;
+        text += (clock_after_first ? " " : ", ") + std::string(reference.fields[i].name);
+    }
+    return text;
+}
+
 std::string documentation_of(const record_reference& reference) {
     std::string text = std::string(reference.what) + "\n";
     for (const field_reference& field : reference.fields) {
@@ -82,7 +94,8 @@ std::vector<completion_item> completions_at(const pair_compile& compiled, source
     for (const record_reference& reference : record_references()) {
         if (reference.part == part) {
             items.push_back({std::string(reference.written), snippet_of(reference),
-                             std::string(reference.what), documentation_of(reference)});
+                             template_of(reference), std::string(reference.what),
+                             documentation_of(reference)});
         }
     }
     return items;

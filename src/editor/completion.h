@@ -1,6 +1,7 @@
 // Keywords offered where a record begins: those read in the part of the file where the line
 // stands (the settings in the line file's general part, the records after it, the train's
-// records), each with a snippet whose placeholders name the record's fields in order.
+// records), each with a template of the record whose placeholders name its fields in order:
+// a snippet with tab stops, and the same as plain text for a client without snippets.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ namespace scenario::editor {
 struct completion_item {
     std::string label;          // the key as the built-in files write it
     std::string snippet;        // the record with its fields as placeholders ${1:name}
+    std::string plain;          // the same as plain text, the fields' names to write over
     std::string detail;         // what the record is
     std::string documentation;  // its fields and their meanings
 };

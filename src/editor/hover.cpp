@@ -1,6 +1,7 @@
 #include "editor/hover.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -160,7 +161,10 @@ std::vector<std::string> compiled_lines(const pair_compile& compiled, const mapp
                 object.at.metre <= *record.position + 1 &&
                 object.at.metre + std::get<std::int64_t>(object.fields[1].value) > *record.position;
         }
-        if (in_cells || station || curve) {
+        const bool mountain =
+            object.category == "mountain-side stretch" && object.at.cell &&
+            placed_by(compiled.context.origins.mountain_at(*object.at.cell), record);
+        if (in_cells || station || curve || mountain) {
             lines.push_back(object_line(object));
         }
     }
@@ -172,12 +176,18 @@ std::vector<std::string> compiled_lines(const pair_compile& compiled, const mapp
 }
 
 // The station whose area holds the position, or the nearest one, and the nearest board.
-std::vector<std::string> nearby_lines(std::int64_t position,
+// The record's own objects are not its neighbours.
+std::vector<std::string> nearby_lines(const pair_compile& compiled, const mapped_record& record,
                                       const scenario_description& description) {
+    const std::int64_t position = *record.position;
+    const record_origins& origins = compiled.context.origins;
     std::vector<std::string> lines;
     const station_description* nearest = nullptr;
     std::int64_t distance = std::numeric_limits<std::int64_t>::max();
     for (const station_description& station : description.stations) {
+        if (placed_by(origins.entry(station.entry), record)) {
+            continue;
+        }
         const std::int64_t away = position < station.area_start ? station.area_start - position
                                   : position > station.area_end ? position - station.area_end
                                                                 : 0;
@@ -197,6 +207,10 @@ std::vector<std::string> nearby_lines(std::int64_t position,
     const auto nearest_board = [&](const auto& boards, const char* what) {
         const line_place* best = nullptr;
         for (const auto& board : boards) {
+            if (board.at.cell &&
+                placed_by(origins.cell(static_cast<std::size_t>(*board.at.cell)), record)) {
+                continue;
+            }
             if (best == nullptr ||
                 std::llabs(board.at.metre - position) < std::llabs(best->metre - position)) {
                 best = &board.at;
@@ -212,17 +226,114 @@ std::vector<std::string> nearby_lines(std::int64_t position,
     return lines;
 }
 
-std::string field_table(const pair_compile& compiled, const mapped_record& record,
-                        const record_reference& reference) {
+// The hover's parts, rendered as markdown or as plain text for clients that show no markup.
+struct hover_parts {
+    std::string title;       // the key, its position and what the record is
+    std::string field_name;  // the field pointed at, when a value is
+    std::string field_value;
+    std::string field_meaning;
+    bool compiled_known = true;  // false when the line file gives no grid
+    std::vector<std::string> compiled;
+    std::vector<std::string> nearby;
+    // The record's fields, written and meant, when its key is pointed at.
+    std::vector<std::array<std::string, 3>> table;
+};
+
+std::vector<std::array<std::string, 3>> field_rows(const pair_compile& compiled,
+                                                   const mapped_record& record,
+                                                   const record_reference& reference) {
     const std::vector<const mapped_field*> values =
         reading_index(compiled.context.reading).values_of(record);
-    std::string table = "\n| field | written | meaning |\n|---|---|---|\n";
+    std::vector<std::array<std::string, 3>> rows;
     for (std::size_t i = 0; i < reference.fields.size(); ++i) {
-        const std::string value = i < values.size() ? written(compiled, *values[i]) : "(missing)";
-        table += "| " + std::string(reference.fields[i].name) + " | " + value + " | " +
-                 std::string(reference.fields[i].meaning) + " |\n";
+        rows.push_back({std::string(reference.fields[i].name),
+                        i < values.size() ? written(compiled, *values[i]) : "(missing)",
+                        std::string(reference.fields[i].meaning)});
     }
-    return table;
+    return rows;
+}
+
+std::string compiled_summary(const hover_parts& parts) {
+    if (!parts.compiled_known) {
+        return "nothing: the line file gives no grid";
+    }
+    return parts.compiled.empty() ? std::string("nothing placed") : parts.compiled.front();
+}
+
+std::string as_markdown(const hover_parts& parts) {
+    std::string text = parts.title + "\n\n";
+    if (!parts.field_name.empty()) {
+        text += "`" + parts.field_name + "` = " + parts.field_value + ": " + parts.field_meaning +
+                "\n\n";
+    }
+    text += "**Compiled:** " + compiled_summary(parts);
+    for (std::size_t i = 1; i < parts.compiled.size(); ++i) {
+        text += "  \n" + parts.compiled[i];
+    }
+    text += parts.compiled_known ? "\n\n" : "\n";
+    for (std::size_t i = 0; i < parts.nearby.size(); ++i) {
+        text += (i == 0 ? "**Nearby:** " : "  \n") + parts.nearby[i];
+    }
+    if (!parts.nearby.empty()) {
+        text += "\n";
+    }
+    if (!parts.table.empty()) {
+        text += "\n| field | written | meaning |\n|---|---|---|\n";
+        for (const auto& row : parts.table) {
+            text += "| " + row[0] + " | " + row[1] + " | " + row[2] + " |\n";
+        }
+    }
+    return text;
+}
+
+// Characters, not bytes, so that a name in UTF-8 keeps the columns.
+std::size_t shown_width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+    const std::size_t shown = shown_width(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
+// Headed lines: "Compiled: first" and the rest under the first, indented to it.
+void headed_lines(std::string& text, const char* head, const std::vector<std::string>& lines) {
+    const std::string indent(std::string_view(head).size(), ' ');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += (i == 0 ? std::string(head) : indent) + lines[i] + "\n";
+    }
+}
+
+std::string as_plain_text(const hover_parts& parts) {
+    std::string title = parts.title;
+    std::erase(title, '*');
+    std::string text = title + "\n\n";
+    if (!parts.field_name.empty()) {
+        text += parts.field_name + " = " + parts.field_value + ": " + parts.field_meaning + "\n\n";
+    }
+    if (!parts.compiled_known || parts.compiled.empty()) {
+        text += "Compiled: " + compiled_summary(parts) + "\n";
+    } else {
+        headed_lines(text, "Compiled: ", parts.compiled);
+    }
+    headed_lines(text, "Nearby:   ", parts.nearby);
+    if (!parts.table.empty()) {
+        std::array<std::size_t, 2> widths = {std::string_view("field").size(),
+                                             std::string_view("written").size()};
+        for (const auto& row : parts.table) {
+            widths[0] = std::max(widths[0], shown_width(row[0]));
+            widths[1] = std::max(widths[1], shown_width(row[1]));
+        }
+        text +=
+            "\n" + padded("field", widths[0]) + "  " + padded("written", widths[1]) + "  meaning\n";
+        for (const auto& row : parts.table) {
+            text +=
+                padded(row[0], widths[0]) + "  " + padded(row[1], widths[1]) + "  " + row[2] + "\n";
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -236,50 +347,37 @@ std::optional<hover_text> hover_at(const pair_compile& compiled, source_file fil
     }
     const mapped_record& record = *place->record;
     const record_reference* reference = reference_of(record.kind);
-    hover_text hover{"", place->field->line, place->field->column,
-                     place->field->column + place->field->length};
-    std::string& text = hover.markdown;
+    hover_parts parts;
     const reading_index index(compiled.context.reading);
     const mapped_field* key = index.key_of(record);
-    const std::string key_text = key != nullptr ? written(compiled, *key) : std::string();
-    text = "**" + key_text + "**";
+    parts.title = "**" + (key != nullptr ? written(compiled, *key) : std::string()) + "**";
     if (record.kind->positioned && record.position) {
-        text +=
+        parts.title +=
             " at " + std::to_string(*record.position) + " m (" + km_text(*record.position) + ")";
     }
     if (reference != nullptr) {
-        text += ": " + std::string(reference->what);
+        parts.title += ": " + std::string(reference->what);
     }
-    text += "\n\n";
     if (place->value && reference != nullptr &&
         static_cast<std::size_t>(*place->value) < reference->fields.size()) {
         const field_reference& field = reference->fields[static_cast<std::size_t>(*place->value)];
-        text += "`" + std::string(field.name) + "` = " + written(compiled, *place->field) + ": " +
-                std::string(field.meaning) + "\n\n";
+        parts.field_name = field.name;
+        parts.field_value = written(compiled, *place->field);
+        parts.field_meaning = field.meaning;
     }
     if (const scenario_description* description = compiled.description()) {
-        const std::vector<std::string> lines = compiled_lines(compiled, record, *description);
-        text += "**Compiled:** " + (lines.empty() ? std::string("nothing placed") : lines.front());
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            text += "  \n" + lines[i];
-        }
-        text += "\n\n";
+        parts.compiled = compiled_lines(compiled, record, *description);
         if (record.kind->positioned && record.position && !record.kind->setting) {
-            const std::vector<std::string> near = nearby_lines(*record.position, *description);
-            for (std::size_t i = 0; i < near.size(); ++i) {
-                text += (i == 0 ? "**Nearby:** " : "  \n") + near[i];
-            }
-            if (!near.empty()) {
-                text += "\n";
-            }
+            parts.nearby = nearby_lines(compiled, record, *description);
         }
     } else {
-        text += "**Compiled:** nothing: the line file gives no grid\n";
+        parts.compiled_known = false;
     }
     if (!place->value && reference != nullptr) {
-        text += field_table(compiled, record, *reference);
+        parts.table = field_rows(compiled, record, *reference);
     }
-    return hover;
+    return hover_text{as_markdown(parts), as_plain_text(parts), place->field->line,
+                      place->field->column, place->field->column + place->field->length};
 }
 
 }  // namespace scenario::editor

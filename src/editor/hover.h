@@ -13,7 +13,9 @@ namespace scenario::editor {
 
 struct hover_text {
     std::string markdown;  // UTF-8
-    int line = 0;          // the field pointed at: line, first column and the column after it
+    // The same for a client that shows plain text: no markup, the fields' table in columns.
+    std::string plain;
+    int line = 0;  // the field pointed at: line, first column and the column after it
     int column = 0;
     int end_column = 0;
 };

@@ -46,6 +46,27 @@ TEST(Hover, StationSlowdownGradientAndSettingShowWhatTheyCompiledTo) {
     }
 }
 
+TEST(Hover, EveryKindTellsWhatItCompiledToAndNeverNamesItselfNearby) {
+    const auto compiled = builtin_pair();
+    // Line 110 is "indicatori_vmax, 66200, ...", line 114 "montagna, 29100,29200,2", line 45
+    // the station EMPOLI.
+    for (const auto& [file, line, compiled_to, itself] :
+         {std::tuple{source_file::line, 110, "maximum-speed board at 66200 m (cell 1325)",
+                     "board at 66200 m"},
+          std::tuple{source_file::line, 114, "mountain-side stretch at 29100 m (cell 582)", ""},
+          std::tuple{source_file::train, 45, "station EMPOLI at 33800 m", "station EMPOLI"}}) {
+        const std::string text = hover_markdown(*compiled, file, line, 1);
+        EXPECT_NE(text.find("**Compiled:** " + std::string(compiled_to)), std::string::npos)
+            << line << ":\n"
+            << text;
+        const std::string nearby = text.substr(std::min(text.find("**Nearby:**"), text.size()));
+        EXPECT_FALSE(nearby.empty()) << line << ":\n" << text;
+        if (*itself != '\0') {
+            EXPECT_EQ(nearby.find(itself), std::string::npos) << line << ":\n" << text;
+        }
+    }
+}
+
 TEST(Hover, NothingOnACommentOrAnEmptyLine) {
     const auto compiled = builtin_pair();
     EXPECT_EQ(hover_markdown(*compiled, source_file::line, 45, 1), "(none)");  // "- cascine"

@@ -32,9 +32,14 @@ std::vector<int> cell_speeds(const scenario_description& d) {
     return speeds_in_force(std::move(limits), slowdowns);
 }
 
-// The progressive kilometre, as the driver's documents count it; references left at 0, 0 say
-// nothing.
-std::int64_t kilometre_at(const scenario_description& d, std::int64_t position) {
+std::optional<std::int32_t> start_clock_of(const scenario_description& d) {
+    const auto& clock = d.general.orologio;
+    return seconds_of_day(clock[0], clock[1], clock[2]);
+}
+
+}  // namespace
+
+std::int64_t progressive_kilometre_metres(const scenario_description& d, std::int64_t position) {
     std::vector<document_reference> references;
     for (const kilometre_reference& reference : d.references) {
         if (reference.position != 0 || reference.value != 0) {
@@ -43,13 +48,6 @@ std::int64_t kilometre_at(const scenario_description& d, std::int64_t position) 
     }
     return progressive_metres(references, position);
 }
-
-std::optional<std::int32_t> start_clock_of(const scenario_description& d) {
-    const auto& clock = d.general.orologio;
-    return seconds_of_day(clock[0], clock[1], clock[2]);
-}
-
-}  // namespace
 
 timetable_description describe_timetable(const scenario_description& description,
                                          const train_rates& rates) {
@@ -78,7 +76,7 @@ timetable_description describe_timetable(const scenario_description& description
         timetable.rows.push_back({
             station.nome,
             station.pos,
-            kilometre_at(description, station.pos),
+            progressive_kilometre_metres(description, station.pos),
             station.time > 0 ? std::optional(station.time) : std::nullopt,
             timing.bound,
             timing.braking,

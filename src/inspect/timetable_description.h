@@ -46,6 +46,11 @@ struct timetable_description {
     std::vector<untimed_leg> untimed_legs;
 };
 
+// The progressive kilometre at a position, in metres, as the driver's documents count it from
+// the line's kilometre references; references left at 0, 0 say nothing.
+std::int64_t progressive_kilometre_metres(const scenario_description& description,
+                                          std::int64_t position);
+
 timetable_description describe_timetable(const scenario_description& description,
                                          const train_rates& rates);
 

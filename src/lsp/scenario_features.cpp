@@ -7,7 +7,9 @@
 #include "editor/completion.h"
 #include "editor/hover.h"
 #include "editor/outline.h"
+#include "editor/quick_fixes.h"
 #include "editor/source_layout.h"
+#include "editor/timetable_marks.h"
 #include "lsp/diagnostics_json.h"
 
 namespace scenario::lsp {
@@ -33,6 +35,7 @@ constexpr int symbol_struct = 23;
 constexpr int symbol_event = 24;
 constexpr int symbol_constant = 14;
 constexpr int completion_keyword = 14;
+constexpr int plain_text_format = 1;
 constexpr int snippet_format = 2;
 constexpr int message_warning = 2;
 
@@ -111,6 +114,25 @@ void after_close(scenario_session& session, const json& params, request_context&
     }
 }
 
+// Whether the client shows markdown, from the formats it lists in order of preference; one
+// that lists none is sent markdown.
+bool prefers_markdown(const request_context& context, const char* formats_pointer) {
+    const json& capabilities = context.client_capabilities();
+    const json::json_pointer pointer(formats_pointer);
+    if (!capabilities.contains(pointer) || !capabilities.at(pointer).is_array()) {
+        return true;
+    }
+    for (const json& format : capabilities.at(pointer)) {
+        if (format == "markdown") {
+            return true;
+        }
+        if (format == "plaintext") {
+            return false;
+        }
+    }
+    return true;
+}
+
 json hover(scenario_session& session, const json& params, request_context& context) {
     const document_in_pair found = find_document(session, params, context);
     if (found.text == nullptr) {
@@ -123,7 +145,10 @@ json hover(scenario_session& session, const json& params, request_context& conte
     if (!hover) {
         return nullptr;
     }
-    return {{"contents", {{"kind", "markdown"}, {"value", found.text->shown(hover->markdown)}}},
+    const bool markdown = prefers_markdown(context, "/textDocument/hover/contentFormat");
+    return {{"contents",
+             {{"kind", markdown ? "markdown" : "plaintext"},
+              {"value", found.text->shown(markdown ? hover->markdown : hover->plain)}}},
             {"range", range_json(*found.pair, found.file,
                                  {hover->line, hover->column, hover->line, hover->end_column},
                                  context.encoding())}};
@@ -210,16 +235,19 @@ json completion(scenario_session& session, const json& params, request_context& 
     const source_text text{std::string(bytes)};
     const std::string_view line_text = text.line(line).value_or("");
     const bool snippets = snippets_supported(context);
+    const bool markdown =
+        prefers_markdown(context, "/textDocument/completion/completionItem/documentationFormat");
     for (const editor::completion_item& item :
          editor::completions_at(*found.pair->compile, found.file, line, line_text, column)) {
-        json entry = {{"label", item.label},
-                      {"kind", completion_keyword},
-                      {"detail", item.detail},
-                      {"documentation", {{"kind", "markdown"}, {"value", item.documentation}}}};
-        if (snippets) {
-            entry["insertText"] = item.snippet;
-            entry["insertTextFormat"] = snippet_format;
-        }
+        json entry = {
+            {"label", item.label},
+            {"kind", completion_keyword},
+            {"detail", item.detail},
+            {"documentation",
+             {{"kind", markdown ? "markdown" : "plaintext"}, {"value", item.documentation}}},
+            {"filterText", item.label},
+            {"insertText", snippets ? item.snippet : item.plain},
+            {"insertTextFormat", snippets ? snippet_format : plain_text_format}};
         items.push_back(std::move(entry));
     }
     return items;
@@ -313,27 +341,112 @@ json code_actions(scenario_session& session, const json& params, request_context
     const text_position from = position_of(params.at("range").at("start"));
     const text_position to = position_of(params.at("range").at("end"));
     for (const diagnostic& told : found.pair->compile->report.diagnostics) {
-        if (!told.fix || file_of(*found.pair, told) != found.file) {
+        if (file_of(*found.pair, told) != found.file) {
             continue;
         }
         const auto line = static_cast<std::uint32_t>(told.range.line - 1);
         if (line < from.line || line > to.line) {
             continue;
         }
-        const diagnostic_fix& fix = *told.fix;
+        const std::optional<editor::quick_fix> fix =
+            editor::fix_of(*found.pair->compile, told, session.time_margin());
+        if (!fix) {
+            continue;
+        }
+        json edits = json::array();
+        for (const editor::fix_edit& edit : fix->edits) {
+            edits.push_back(
+                {{"range", range_json(*found.pair, found.file, edit.range, context.encoding())},
+                 {"newText", found.text->shown(edit.text)}});
+        }
         actions.push_back(
-            {{"title", "Write `" + fix.replacement + "`"},
+            {{"title", found.text->shown(fix->title)},
              {"kind", "quickfix"},
              {"isPreferred", true},
              {"diagnostics", json::array({diagnostic_json(*found.pair, told, context.encoding())})},
-             {"edit",
-              {{"changes",
-                {{uri_of(params),
-                  json::array({{{"range", range_json(*found.pair, found.file, fix.range,
-                                                     context.encoding())},
-                                {"newText", found.text->shown(fix.replacement)}}})}}}}}});
+             {"edit", {{"changes", {{uri_of(params), std::move(edits)}}}}}});
     }
     return actions;
+}
+
+// A mark beside a record: its line, the columns of its key and of its end, and its text.
+struct record_mark {
+    int line = 0;
+    int column = 0;
+    int end_column = 0;
+    std::string label;
+};
+
+std::vector<record_mark> marks_of(const document_in_pair& found) {
+    std::vector<record_mark> marks;
+    if (found.file == source_file::train) {
+        for (const editor::station_time_mark& mark :
+             editor::station_time_marks(*found.pair->compile)) {
+            marks.push_back({mark.line, mark.column, mark.end_column, mark.label()});
+        }
+    } else {
+        for (const editor::kilometre_mark& mark : editor::kilometre_marks(*found.pair->compile)) {
+            marks.push_back({mark.line, mark.column, mark.end_column, mark.label()});
+        }
+    }
+    return marks;
+}
+
+// A lens that only shows its title: the client runs no command for it.
+json code_lenses(scenario_session& session, const json& params, request_context& context) {
+    const document_in_pair found = find_document(session, params, context);
+    json lenses = json::array();
+    if (found.text == nullptr) {
+        return lenses;
+    }
+    for (const record_mark& mark : marks_of(found)) {
+        lenses.push_back(
+            {{"range",
+              range_json(*found.pair, found.file, {mark.line, mark.column, mark.line, mark.column},
+                         context.encoding())},
+             {"command", {{"title", found.text->shown(mark.label)}, {"command", ""}}}});
+    }
+    return lenses;
+}
+
+// Hints at the end of each marked record within the range asked for.
+json inlay_hints(scenario_session& session, const json& params, request_context& context) {
+    const document_in_pair found = find_document(session, params, context);
+    json hints = json::array();
+    if (found.text == nullptr) {
+        return hints;
+    }
+    const std::uint32_t first = params.at("range").at("start").at("line").get<std::uint32_t>();
+    const std::uint32_t last = params.at("range").at("end").at("line").get<std::uint32_t>();
+    for (const record_mark& mark : marks_of(found)) {
+        const auto line = static_cast<std::uint32_t>(mark.line - 1);
+        if (line < first || line > last) {
+            continue;
+        }
+        hints.push_back(
+            {{"position", range_json(*found.pair, found.file,
+                                     {mark.line, mark.end_column, mark.line, mark.end_column},
+                                     context.encoding())["start"]},
+             {"label", found.text->shown(mark.label)},
+             {"paddingLeft", true}});
+    }
+    return hints;
+}
+
+// The time to spare that the fix of a station time adds to the earliest time: the option
+// "timeMarginSeconds", a whole number of seconds up to an hour; a minute without it.
+int time_margin_of(const json& options) {
+    constexpr int default_margin = 60;
+    constexpr int most = 3600;
+    if (!options.is_object()) {
+        return default_margin;
+    }
+    const auto found = options.find("timeMarginSeconds");
+    if (found == options.end() || !found->is_number_integer()) {
+        return default_margin;
+    }
+    const auto margin = found->get<std::int64_t>();
+    return margin < 0 || margin > most ? default_margin : static_cast<int>(margin);
 }
 
 }  // namespace
@@ -347,10 +460,13 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
           {{"legend", {{"tokenTypes", token_types}, {"tokenModifiers", {"deprecated"}}}},
            {"full", true}}},
          {"documentFormattingProvider", true},
-         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}});
+         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+         {"codeLensProvider", {{"resolveProvider", false}}},
+         {"inlayHintProvider", true}});
     dispatcher.add_notification("initialized", [&session](const json&, request_context& context) {
         const json& options = context.initialization_options();
         session.take_texts_as_utf8(options.is_object() && options.value("utf8", false));
+        session.take_time_margin(time_margin_of(options));
     });
     for (const char* method : {"textDocument/didOpen", "textDocument/didChange"}) {
         dispatcher.add_notification(method,
@@ -375,6 +491,8 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
     request("textDocument/semanticTokens/full", semantic_tokens);
     request("textDocument/formatting", formatting);
     request("textDocument/codeAction", code_actions);
+    request("textDocument/codeLens", code_lenses);
+    request("textDocument/inlayHint", inlay_hints);
 }
 
 }  // namespace scenario::lsp

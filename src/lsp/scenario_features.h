@@ -1,7 +1,8 @@
 // The language features of the scenario sources, registered on the server's dispatcher:
 // diagnostics published on every open and change (dropped when a newer change already
-// waits), hover, the outline, completion of keywords, semantic tokens, formatting and the
-// quick fixes of the diagnostics. Each handler translates between the protocol and the
+// waits), hover, the outline, completion of keywords, semantic tokens, formatting, the quick
+// fixes of the diagnostics, and the times and kilometres beside the records (code lens and
+// inlay hints). Each handler translates between the protocol and the
 // editor's view of a pair (src/editor); none of them compiles or describes anything itself.
 #pragma once
 

@@ -42,6 +42,9 @@ class scenario_session {
   public:
     // Names and board texts as UTF-8, as `compile --utf8` takes them.
     void take_texts_as_utf8(bool utf8) { utf8_ = utf8; }
+    // The time to spare, in seconds, that the fix of a station time adds to the earliest time.
+    void take_time_margin(int seconds) { time_margin_ = seconds; }
+    int time_margin() const { return time_margin_; }
 
     // The pair of the document compiled from the texts open now: the kept compile while none
     // of them changed, else a new one. Null for a document of no pair, or not open.
@@ -60,6 +63,7 @@ class scenario_session {
                                                const text_documents& documents) const;
 
     bool utf8_ = false;
+    int time_margin_ = 60;
     std::map<std::string, compiled_pair, std::less<>> pairs_;  // by the line file's path
     std::map<std::string, std::string, std::less<>> pair_of_uri_;
 };
