@@ -1,14 +1,18 @@
--- An author's session in Neovim with its own language client, headless: the built-in
--- sources in a fresh folder, the train file open; a keyword misspelt and the diagnostic read
--- back at its line and column; the "did you mean" fix applied and the diagnostic gone; a
--- signal hovered; the outline fetched; a record laid out by the formatter and the file
--- compiled to the same bytes as before. Run by CTest as
+-- An author's session in Neovim 0.7 with its own language client, headless, set up by the
+-- Neovim 0.7 block of docs/editor.md as it stands there: the built-in sources in a fresh
+-- folder, both files open and served by one server; an unsaved change of the line file judged
+-- against the train file; `K`, omnifunc and the code lenses as the set-up gives them; a
+-- keyword misspelt and the diagnostic read back at its line and column; the "did you mean"
+-- fix applied and the diagnostic gone; a signal hovered; the outline fetched; a record laid
+-- out by the formatter and the file compiled to the same bytes as before. Run by CTest as
 --   nvim --headless -u NONE -c "luafile neovim_session.lua"
--- with SCENARIO_BUILDER (the program) and SCENARIO_WORK (an empty folder) in the environment.
--- Ends Neovim with status 0 when every check holds, 1 otherwise.
+-- with SCENARIO_BUILDER (the program, also on PATH as scenario-builder), SCENARIO_DOCS (the
+-- editor's guide) and SCENARIO_WORK (an empty folder) in the environment. Ends Neovim with
+-- status 0 when every check holds, 1 otherwise.
 
 local builder = os.getenv('SCENARIO_BUILDER')
 local work = os.getenv('SCENARIO_WORK')
+local docs = os.getenv('SCENARIO_DOCS')
 local failures = {}
 
 local function check(holds, what)
@@ -46,26 +50,107 @@ local function compiled_bytes(folder)
          (read_file(folder .. '/Valdora_Rova_5284.dat') or '')
 end
 
+-- The Lua block that follows the guide's Neovim 0.7 paragraph.
+local function documented_setup()
+  local guide = read_file(docs) or ''
+  local from = guide:find('Neovim 0.7 (Debian 12)', 1, true)
+  local block = from and guide:match('```lua\n(.-)```', from)
+  return block
+end
+
+local function wait_for(condition, milliseconds)
+  return vim.wait(milliseconds or 5000, condition, 20)
+end
+
 local ok, error_message = pcall(function()
+  local setup = documented_setup()
+  check(setup ~= nil, 'the guide has the Neovim 0.7 set-up')
+  assert(loadstring(setup))()
+
   local source = work .. '/scenario'
   run(builder .. ' sources --dir ' .. source)
+  local line_file = source .. '/Valdora_Rova_linea.txt'
   local train = source .. '/Valdora_Rova_5284-.txt'
+  vim.cmd('edit ' .. line_file)
+  local line_buffer = vim.api.nvim_get_current_buf()
   vim.cmd('edit ' .. train)
   local buffer = vim.api.nvim_get_current_buf()
-  local client_id = vim.lsp.start_client({
-    name = 'scenario-builder',
-    cmd = { builder, 'lsp' },
-    root_dir = source,
-  })
-  check(client_id ~= nil, 'the language server starts')
-  vim.lsp.buf_attach_client(buffer, client_id)
-  local client = vim.lsp.get_client_by_id(client_id)
-  check(vim.wait(10000, function() return client.initialized end, 20),
+  -- A client counts as active once its server has answered initialize.
+  check(wait_for(function() return #vim.lsp.get_active_clients() > 0 end, 10000),
         'the server answers initialize')
+  vim.wait(300, function() return false end, 50)
+  local clients = vim.lsp.get_active_clients()
+  check(#clients == 1, 'one server for the scenario (got ' .. #clients .. ')')
+  local client = clients[1]
+  assert(client, 'the language server starts')
+  local client_id = client.id
+  check(vim.lsp.buf_is_attached(line_buffer, client_id) and
+        vim.lsp.buf_is_attached(buffer, client_id), 'both files are attached to it')
+  check(wait_for(function() return vim.bo[buffer].omnifunc == 'v:lua.vim.lsp.omnifunc' end),
+        'completion by omnifunc is set')
 
   -- The built-in scenario has nothing to tell.
   vim.wait(1000, function() return false end, 50)
   check(#vim.diagnostic.get(buffer) == 0, 'the built-in train file has no diagnostic')
+
+  -- An unsaved speed board at 1000 m in the line file takes the cell of the train file's
+  -- first signal (line 63): told once, in the train file, and gone when the board is.
+  local indications
+  local line_lines = vim.api.nvim_buf_get_lines(line_buffer, 0, -1, true)
+  for number, text in ipairs(line_lines) do
+    if text:find('^%[indicazioni%]') then
+      indications = number
+    end
+  end
+  assert(indications, 'the line file has its [indicazioni] header')
+  vim.api.nvim_buf_set_lines(line_buffer, indications - 1, indications - 1, true,
+                             { 'indicatori_vmax, 1000, 60, 0, 0, 0, 60, 0, 0, 0' })
+  check(wait_for(function() return #vim.diagnostic.get(buffer) > 0 end),
+        'the line file\'s unsaved change is told in the train file')
+  vim.wait(300, function() return false end, 50)
+  local taken = vim.diagnostic.get(buffer)
+  check(#taken == 1 and taken[1].lnum == 62,
+        'once, at the signal on line 63 (got ' .. #taken .. ' at ' ..
+        tostring(taken[1] and taken[1].lnum) .. ')')
+  vim.api.nvim_buf_set_lines(line_buffer, indications - 1, indications, true, {})
+  check(wait_for(function() return #vim.diagnostic.get(buffer) == 0 end),
+        'and gone with the board')
+
+  -- The code lenses of the set-up: the earliest time at EMPOLI, line 45.
+  vim.lsp.codelens.refresh()
+  check(wait_for(function() return #vim.lsp.codelens.get(buffer) > 0 end),
+        'the code lenses are shown')
+  local empoli
+  for _, lens in ipairs(vim.lsp.codelens.get(buffer)) do
+    if lens.range.start.line == 44 then
+      empoli = lens.command and lens.command.title
+    end
+  end
+  check(empoli ~= nil and empoli:find('^earliest %d%d:%d%d:%d%d, ') ~= nil,
+        'EMPOLI\'s lens gives its earliest time (got ' .. tostring(empoli) .. ')')
+
+  -- K gives the hover of the signal on line 63, in a floating window.
+  vim.api.nvim_win_set_cursor(0, { 63, 2 })
+  vim.cmd('normal K')
+  local hover_shown = wait_for(function()
+    for _, window in ipairs(vim.api.nvim_list_wins()) do
+      if vim.api.nvim_win_get_config(window).relative ~= '' then
+        local shown = table.concat(
+          vim.api.nvim_buf_get_lines(vim.api.nvim_win_get_buf(window), 0, -1, false), '\n')
+        if shown:find('cell 21', 1, true) then
+          return true
+        end
+      end
+    end
+    return false
+  end)
+  check(hover_shown, 'K shows the hover of the signal')
+  vim.cmd('normal! \27')
+  for _, window in ipairs(vim.api.nvim_list_wins()) do
+    if vim.api.nvim_win_get_config(window).relative ~= '' then
+      vim.api.nvim_win_close(window, true)
+    end
+  end
 
   -- Line 40 is "stazione,   7400, ...": the author misspells its keyword.
   vim.api.nvim_buf_set_text(buffer, 39, 0, 39, 8, { 'stazoine' })
