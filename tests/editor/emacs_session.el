@@ -1,12 +1,13 @@
-;;; emacs_session.el --- An author's session in Emacs with eglot, in batch -*- lexical-binding: t -*-
+;;; emacs_session.el --- An author's session in batch Emacs with eglot -*- lexical-binding: t -*-
 
 ;; The built-in sources in a fresh folder and Emacs set up for them with the Lisp of the Emacs
 ;; section of docs/editor.md, read from the page as it stands; the train file open: its coding,
 ;; eglot's completion at point; a signal's keyword misspelt and flymake's diagnostic read back
 ;; at its line and column; the "did you mean" fix applied and the diagnostic gone; a signal
-;; hovered through eglot's eldoc function; a signal's record written tight, laid out by the
-;; formatter and the file compiled to the same bytes as before; the line file open beside it,
-;; served by the same server. Run by CTest through run_emacs_session.sh as
+;; hovered through eglot's eldoc function; the stations in imenu's outline; a signal's record
+;; written tight, laid out by the formatter and the file compiled to the same bytes as before;
+;; the line file open beside it, served by the same server, a gradient hovered and the file
+;; saved with the bytes it was read with. Run by CTest through run_emacs_session.sh as
 ;;   emacs --batch -Q -l emacs_session.el
 ;; with `scenario-builder' first on the PATH and SCENARIO_WORK (an empty folder) and
 ;; SCENARIO_DOCS (docs/editor.md) in the environment. Ends Emacs with status 0 when every
