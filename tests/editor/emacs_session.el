@@ -166,6 +166,9 @@ Meanwhile the author pauses and Emacs reads what the server sends."
     (setq package-directory-list '("/usr/share/emacs/site-lisp/elpa"))
     (package-initialize))
   (scenario-session-check (locate-library "eglot") "eglot is installed")
+  ;; Counted from the start, for the diagnostics of the first file can come with its connection.
+  (with-eval-after-load 'eglot
+    (advice-add 'eglot-handle-notification :after #'scenario-session-count-published))
   (scenario-session-check (> (scenario-session-evaluate
                               (scenario-session-docs-setup (getenv "SCENARIO_DOCS")))
                              0)
@@ -177,7 +180,6 @@ Meanwhile the author pauses and Emacs reads what the server sends."
 (defun scenario-session-open-train (train-file)
   "Visit TRAIN-FILE: its coding, no diagnostic, completion at point from eglot."
   (scenario-session-open train-file)
-  (advice-add 'eglot-handle-notification :after #'scenario-session-count-published)
   (scenario-session-check (eq (coding-system-base buffer-file-coding-system) 'windows-1252)
                           "the train file is read as Windows-1252 (got %s)"
                           buffer-file-coding-system)
