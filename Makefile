@@ -15,14 +15,15 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config libcli11-dev nlohmann-json3-dev
 
 # The rest, for `make test` and `make package`: the test and benchmark libraries, clang and its
 # tools, the X server and the tools that drive the windows, the Windows cross-compiler and Wine,
-# the editor and the browser of the server tests, and what the install and package tests use
-# (the manual reader, the Debian package tools, the shell completion, node for the SARIF schema).
+# the editors and the browser of the server tests (Neovim; Emacs and eglot, a package for Emacs
+# 28), and what the install and package tests use (the manual reader, the Debian package tools,
+# the shell completion, node for the SARIF schema).
 # clang-tidy is version 22, from Debian 12's security updates: it does not match its checks
 # inside the system's and the libraries' headers, and takes two fifths of the time of Debian 12's
 # version 14 with the same checks (.clang-tidy names each one).
 TEST_PACKAGES := clang libclang-rt-14-dev libbenchmark-dev libgtest-dev libgmock-dev clang-format clang-tidy-22 \
                  xvfb xdotool xauth x11-utils imagemagick poppler-utils time \
-                 g++-mingw-w64-x86-64-posix wine64 neovim python3 chromium nodejs \
+                 g++-mingw-w64-x86-64-posix wine64 neovim emacs-nox elpa-eglot python3 chromium nodejs \
                  man-db dpkg-dev bash-completion
 
 .PHONY: all run test build build-release test-plain test-sanitize fuzz bench format check-format packages run-packages \
