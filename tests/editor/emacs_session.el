@@ -200,12 +200,15 @@ Meanwhile the author pauses and Emacs reads what the server sends."
    "the spelling dictionary does not complete at point")
   (scenario-session-check (memq (key-binding (kbd "C-M-i")) '(completion-at-point complete-symbol))
                           "C-M-i completes at point (got %S)" (key-binding (kbd "C-M-i")))
-  ;; Line 63 is the first signal, "segnale,   1000, ...": its keyword completed from "segn".
+  ;; Line 63 is the first signal, "segnale,   1000, ...": "segn" completes to the signal's
+  ;; record with its fields' names to write over, eglot having no snippets here.
   (scenario-session-goto 63 4)
   (let* ((found (run-hook-with-args-until-success 'completion-at-point-functions))
-         (typed (and found (buffer-substring-no-properties (nth 0 found) (point)))))
-    (scenario-session-check (and found (member "segnale" (all-completions typed (nth 2 found))))
-                            "\"segn\" completes to the signal's keyword")))
+         (typed (and found (buffer-substring-no-properties (nth 0 found) (point))))
+         (offered (and found (all-completions typed (nth 2 found)))))
+    (scenario-session-check
+     (member "segnale, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo" offered)
+     "\"segn\" completes to the signal's record template (got %S)" offered)))
 
 (defun scenario-session-misspell-and-fix ()
   "Misspell the first signal's keyword; read the diagnostic back; apply the fix."
@@ -249,6 +252,9 @@ Meanwhile the author pauses and Emacs reads what the server sends."
   (let ((hover (or (scenario-session-hover) "")))
     (scenario-session-check (string-search "cell 21" hover)
                             "the hover names the signal's cell (got %S)" hover)
+    ;; Without markdown-mode eglot asks for plain text: no markup shows.
+    (scenario-session-check (not (or (string-search "**" hover) (string-search "|" hover)))
+                            "the hover is plain text (got %S)" hover)
     (scenario-session-check (string-search "km 1.000" hover)
                             "the hover gives its position in km"))
   (let ((stations (scenario-session-imenu-group (funcall imenu-create-index-function)
