@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The language server's latency as an editor feels it: the time from a change notification
-to the diagnostics published for that change, for the built-in scenario and for the generated
-scenario of a 1,000,000 m line; and a burst of 50 changes in one second, timed from the last
-change to the diagnostics of that last change.
+to the diagnostics published for that change, and on to the code lenses of both files asked
+for after them (the line file's with a kilometre reference, so that every record has one), for
+the built-in scenario and for the generated scenario of a 1,000,000 m line; and a burst of 50
+changes in one second, timed from the last change to the diagnostics of that last change.
 
 usage: bench/lsp_latency.py [RUNS]
   BUILDER    the program (build/scenario-builder, the one that `make run` builds)
@@ -101,19 +102,37 @@ def change(server, uri, version, value):
                             "text": value}]})
 
 
+def with_kilometre_reference(path):
+    """Sets the line's first kilometre reference: km 100 at its start."""
+    with open(path, "rb") as f:
+        text = f.read()
+    old = b"progressiva chilometrica uno,    0,    0,    0"
+    assert old in text, path
+    with open(path, "wb") as f:
+        f.write(text.replace(old, b"progressiva chilometrica uno,    0,    100000,    0", 1))
+
+
 def measure(name, folder, line_name, train_name):
+    with_kilometre_reference(os.path.join(folder, line_name))
     server = Server()
     server.request("initialize", {"capabilities": {}})
     server.notify("initialized", {})
-    (line_uri, _), _ = open_pair(server, folder, line_name, train_name)
+    (line_uri, _), (train_uri, _) = open_pair(server, folder, line_name, train_name)
     version = 1
     latencies = []
+    lens_latencies = []
+    lenses = 0
     for run in range(RUNS):
         version += 1
         started = time.perf_counter()
         change(server, line_uri, version, "abc" if run % 2 else "xyz")
         server.published(line_uri, version)
         latencies.append((time.perf_counter() - started) * 1000)
+        lenses = 0
+        for uri in (line_uri, train_uri):
+            lenses += len(server.request("textDocument/codeLens",
+                                         {"textDocument": {"uri": uri}})["result"])
+        lens_latencies.append((time.perf_counter() - started) * 1000)
     # A burst: 50 changes within one second, 20 ms apart, not waiting for their diagnostics.
     for run in range(50):
         if run > 0:
@@ -126,6 +145,9 @@ def measure(name, folder, line_name, train_name):
     server.close()
     print(f"{name}: change to diagnostics over {RUNS} changes: min {min(latencies):.2f} ms, "
           f"median {statistics.median(latencies):.2f} ms, max {max(latencies):.2f} ms; "
+          f"change to diagnostics and the {lenses} code lenses of both files: "
+          f"min {min(lens_latencies):.2f} ms, median {statistics.median(lens_latencies):.2f} ms, "
+          f"max {max(lens_latencies):.2f} ms; "
           f"burst of 50 changes in 1 s: the last one's diagnostics {burst:.2f} ms after it")
 
 

@@ -38,7 +38,7 @@ double whole_seconds_up(double seconds) {
 
 std::vector<place_timing> time_places(const std::vector<int>& speeds,
                                       const std::vector<timetable_place>& places,
-                                      const train_rates& rates) {
+                                      const std::optional<train_rates>& rates) {
     std::vector<place_timing> timings(places.size());
     std::optional<std::size_t> start;
     std::optional<std::vector<double>> bound;
@@ -68,7 +68,9 @@ std::vector<place_timing> time_places(const std::vector<int>& speeds,
             const std::int64_t from = places[i].position;
             const std::int64_t to = places[leg_end(places, i)].position;
             bound = run_times(speeds, from, to, std::nullopt);
-            braking = run_times(speeds, from, to, rates);
+            if (rates) {
+                braking = run_times(speeds, from, to, rates);
+            }
             gap = bound ? std::nullopt : first_cell_without_speed(speeds, from, to);
         }
     }

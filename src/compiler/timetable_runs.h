@@ -48,8 +48,9 @@ struct place_timing {
 // microsecond (fastest_run.h), so a run of whole seconds is not raised to the next one.
 double whole_seconds_up(double seconds);
 
+// Without rates, the braking run is not run: `braking` and `braking_margin` stay empty.
 std::vector<place_timing> time_places(const std::vector<int>& speeds,
                                       const std::vector<timetable_place>& places,
-                                      const train_rates& rates);
+                                      const std::optional<train_rates>& rates);
 
 }  // namespace scenario

@@ -26,6 +26,16 @@ const scenario_description* pair_compile::description() const {
     return &*description_;
 }
 
+const scenario_description* pair_compile::description_without_plan() const {
+    if (description_ || !context.record.has_grid()) {
+        return description();
+    }
+    if (!unplanned_) {
+        unplanned_ = describe_scenario(tables_of_record(context.record, /*with_plan=*/false));
+    }
+    return &*unplanned_;
+}
+
 std::string line_path_of(const source_pair& pair) {
     return join_path(pair.folder, line_source_name(pair.identity));
 }

@@ -40,9 +40,13 @@ struct pair_compile {
     // The compiled scenario in its author's terms, described when first asked for; none when
     // the compile gave no grid.
     const scenario_description* description() const;
+    // The same without the line's plan, which takes a row per metre to describe: what the
+    // marks beside the records read after every change. The whole description when it is made.
+    const scenario_description* description_without_plan() const;
 
   private:
     mutable std::optional<scenario_description> description_;
+    mutable std::optional<scenario_description> unplanned_;
 };
 
 // A text held for a path: an open document's text, as the compiler reads it (single bytes).

@@ -76,11 +76,11 @@ std::string kilometre_mark::label() const {
 
 std::vector<station_time_mark> station_time_marks(const pair_compile& compiled) {
     std::vector<station_time_mark> marks;
-    const scenario_description* description = compiled.description();
+    const scenario_description* description = compiled.description_without_plan();
     if (description == nullptr) {
         return marks;
     }
-    const timetable_description timetable = describe_timetable(*description, train_rates{});
+    const timetable_description timetable = describe_timetable(*description, std::nullopt);
     const reading_index index(compiled.context.reading);
     for (std::size_t i = 0; i < timetable.rows.size() && i < description->stations.size(); ++i) {
         const timetable_row& row = timetable.rows[i];
@@ -113,7 +113,7 @@ std::vector<station_time_mark> station_time_marks(const pair_compile& compiled) 
 
 std::vector<kilometre_mark> kilometre_marks(const pair_compile& compiled) {
     std::vector<kilometre_mark> marks;
-    const scenario_description* description = compiled.description();
+    const scenario_description* description = compiled.description_without_plan();
     if (description == nullptr) {
         return marks;
     }

@@ -50,9 +50,9 @@ std::int64_t progressive_kilometre_metres(const scenario_description& d, std::in
 }
 
 timetable_description describe_timetable(const scenario_description& description,
-                                         const train_rates& rates) {
+                                         const std::optional<train_rates>& rates) {
     timetable_description timetable;
-    timetable.rates = rates;
+    timetable.rates = rates.value_or(train_rates{});
     timetable.start_clock = start_clock_of(description);
     std::vector<timetable_place> places;
     places.reserve(description.stations.size());
@@ -90,7 +90,7 @@ timetable_description describe_timetable(const scenario_description& description
 
 std::vector<std::string> tight_timetable_notes(const scenario_description& description) {
     std::vector<std::string> notes;
-    for (const timetable_row& row : describe_timetable(description, train_rates{}).rows) {
+    for (const timetable_row& row : describe_timetable(description, std::nullopt).rows) {
         if (row.scheduled && row.bound_margin && *row.bound_margin >= 0 &&
             *row.bound_margin < tight_margin_seconds) {
             notes.push_back("station at " + std::to_string(row.position) + " m (" + row.name +

@@ -51,8 +51,9 @@ struct timetable_description {
 std::int64_t progressive_kilometre_metres(const scenario_description& description,
                                           std::int64_t position);
 
+// Without rates, only the bound: the rows' braking times and margins stay empty.
 timetable_description describe_timetable(const scenario_description& description,
-                                         const train_rates& rates);
+                                         const std::optional<train_rates>& rates);
 
 // A margin under the bound below this is noted in the summary.
 inline constexpr double tight_margin_seconds = 60;
