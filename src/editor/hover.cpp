@@ -81,6 +81,11 @@ void general_lines(const pair_compile& compiled, const mapped_record& record,
                                 std::to_string(kept.flag));
             }
         }
+        if (lines.empty()) {
+            lines.emplace_back(
+                "cleared: the three references could not be put in order (two at one position, "
+                "or all at 0 with no value above 0), so all three are kept as 0");
+        }
         return;
     }
     for (const field_value& field : general_fields(description)) {

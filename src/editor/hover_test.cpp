@@ -67,6 +67,20 @@ TEST(Hover, EveryKindTellsWhatItCompiledToAndNeverNamesItselfNearby) {
     }
 }
 
+// Every record of the built-in files tells what became of it.
+TEST(Hover, NoRecordOfTheBuiltInFilesIsLeftWithoutWhatItCompiledTo) {
+    const auto compiled = builtin_pair();
+    int records = 0;
+    for (const mapped_record& record : compiled->context.reading.records) {
+        const std::string text = hover_markdown(*compiled, record.file, record.line, record.column);
+        EXPECT_EQ(text.find("nothing placed"), std::string::npos) << record.line << ":\n" << text;
+        ++records;
+    }
+    EXPECT_GT(records, 150);
+    EXPECT_NE(hover_markdown(*compiled, source_file::line, 7, 1).find("**Compiled:** cleared"),
+              std::string::npos);
+}
+
 TEST(Hover, NothingOnACommentOrAnEmptyLine) {
     const auto compiled = builtin_pair();
     EXPECT_EQ(hover_markdown(*compiled, source_file::line, 45, 1), "(none)");  // "- cascine"
