@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/background_run.h"
+#include "support/local_http.h"
 #include "support/program_run.h"
 #include "support/scenario_folder_files.h"
 
@@ -117,67 +118,6 @@ TEST(ViewCommand, EndsAsTheOtherCommandsDo) {
         EXPECT_NE(result.standard_error.find(c.told), std::string::npos)
             << name << ": " << result.standard_error;
     }
-}
-
-// A listening socket on 127.0.0.1 at a port the system picks; -1 when none can be had.
-int listen_on_any_port(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(fd, 1) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return -1;
-    }
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-// A connection to 127.0.0.1:PORT; -1 when none can be made.
-int connect_to(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes. The
-// Host header is the one a browser sends for the address, unless another is given.
-std::string http_get(int port, const std::string& path, std::size_t enough, std::string host = "") {
-    if (host.empty()) {
-        host = "127.0.0.1:" + std::to_string(port);
-    }
-    const int fd = connect_to(port);
-    if (fd < 0) {
-        return "";
-    }
-    const timeval patience{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    const std::string request =
-        "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
-    if (::send(fd, request.data(), request.size(), 0) < 0) {
-        ::close(fd);
-        return "";
-    }
-    std::string answer;
-    char buffer[65536];
-    while (answer.size() < enough) {
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got <= 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return answer;
 }
 
 TEST(WatchServe, APortInUseIsRefusedClearly) {

@@ -1,12 +1,17 @@
 // `lsp`: the language server for editors of the two source files, on standard input and
 // output. Standard output carries the protocol's framed messages and nothing else; the
 // server logs only into the file of --log. The standard streams are already binary on
-// Windows (process_setup_windows.cpp), so the bytes of the framing pass unchanged.
+// Windows (process_setup_windows.cpp), so the bytes of the framing pass unchanged. With
+// --serve the server also serves the page of `view` on 127.0.0.1, redrawn from the texts the
+// editor holds after every change (live_page.h).
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/exit_status.h"
+#include "app/live_page.h"
+#include "app/number_option.h"
 #include "app/process_setup.h"
 #include "app/subcommand.h"
 #include "lsp/byte_streams.h"
@@ -25,7 +30,34 @@ constexpr const char* lsp_command_name = "lsp";
 
 struct lsp_request {
     std::string log_file;
+    bool serve = false;
+    // The port as written, checked as a whole number; empty for `--serve` alone.
+    std::vector<std::string> serve_port;
 };
+
+// The port of --serve without a number: the one after `watch --serve`'s, so that both can
+// serve at once.
+constexpr int default_live_port = 8285;
+
+// The page, when asked for: started before the first message is read, its address told on
+// standard error (which editors keep in their log) and in the log.
+status start_page(const lsp_request& request, lsp::server_log& log,
+                  std::unique_ptr<live_page>& page) {
+    if (!request.serve) {
+        return status::success();
+    }
+    const int port = request.serve_port.empty() || request.serve_port[0].empty()
+                         ? default_live_port
+                         : std::stoi(request.serve_port[0]);
+    if (const status started = live_page::start(port, page); !started.ok()) {
+        return started;
+    }
+    std::fprintf(stderr, "scenario-builder lsp: serving the page of the scenario at %s\n",
+                 page->address().c_str());
+    std::fflush(stderr);
+    log.write("serving the page at " + page->address());
+    return status::success();
+}
 
 int serve(const lsp_request& request) {
     lsp::server_log log;
@@ -35,12 +67,20 @@ int serve(const lsp_request& request) {
             status::input_output("cannot open the log file " + visible_text(request.log_file)));
     }
     survive_closed_pipes();
+    std::unique_ptr<live_page> page;
+    if (const status started = start_page(request, log, page); !started.ok()) {
+        return report_failure(lsp_command_name, started);
+    }
     lsp::file_byte_source input(stdin);
     lsp::file_byte_sink output(stdout);
     lsp::message_writer writer(output);
     lsp::server_dispatcher dispatcher({"scenario-builder", SCENARIO_VERSION}, writer, log);
     lsp::scenario_session session;
-    lsp::register_scenario_features(dispatcher, session);
+    lsp::published_pair_observer redraw;
+    if (page) {
+        redraw = [&page](const lsp::compiled_pair& pair) { page->show(pair.compile); };
+    }
+    lsp::register_scenario_features(dispatcher, session, std::move(redraw));
     log.write("scenario-builder " SCENARIO_VERSION " serves the language server protocol");
     if (const std::string failure = log.failure(); !failure.empty()) {
         return report_failure(
@@ -73,11 +113,23 @@ subcommand add_lsp_command(CLI::App& app) {
                      "Append what the server does and what it could not read to FILE "
                      "(nothing is logged without it)")
         ->type_name("FILE");
+    CLI::Option* serve_option =
+        parser
+            ->add_option("--serve", request->serve_port,
+                         "Also serve the page of `view` at http://127.0.0.1:PORT/ (" +
+                             std::to_string(default_live_port) +
+                             " without PORT, any free port with 0), redrawn from the texts the "
+                             "editor holds, saved or not, after each change, keeping its zoom")
+            ->expected(0, 1)
+            ->check(whole_number(0, highest_port));
     parser->footer(
         "Exit status: 0 after the client's shutdown, followed by exit or the end of the input; "
         "1 when exit comes without shutdown or the input ends before shutdown; 2 when the log "
-        "file cannot be opened or written; 64 usage error.");
-    return {parser, [request] { return serve(*request); }};
+        "file cannot be opened or written, or the port of --serve is in use; 64 usage error.");
+    return {parser, [request, serve_option] {
+                request->serve = serve_option->count() > 0;
+                return serve(*request);
+            }};
 }
 
 }  // namespace scenario

@@ -10,6 +10,9 @@
 
 namespace scenario {
 
+// The highest TCP port, for the options that take one.
+inline constexpr std::int64_t highest_port = 65535;
+
 // Whole numbers from `lowest` to `highest`, such as a port or a count of jobs.
 CLI::Validator whole_number(std::int64_t lowest, std::int64_t highest);
 

@@ -19,6 +19,15 @@ struct view_page {
     std::string diagnostics_json;
 };
 
+// The page of a compile that has run: its data, or why it made nothing to show.
+view_page view_page_of(const compile_context& context, const compile_report& report,
+                       std::string title);
+
+// What the open pages are sent after a compile: its page's data, or, when it made nothing to
+// show, the last data drawn (`shown`) marked as no longer the scenario's with this compile's
+// errors; empty when there is nothing to send. `shown` becomes the data of a page drawn.
+std::string data_to_publish(const view_page& page, std::string& shown);
+
 // Compiles and fills `page`; returns the compile's exit status, or the fatal one when the
 // compile made no line to show (the reason told on standard error). The compile writes the
 // compiled files when the request says so (`watch`), or nothing at all (`view`).

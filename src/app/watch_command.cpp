@@ -37,7 +37,6 @@ struct watch_request {
 
 // The port of --serve without a number: one that few other programs take.
 constexpr int default_serve_port = 8284;
-constexpr int highest_port = 65535;
 
 constexpr const char* watch_command_name = "watch";
 
@@ -66,15 +65,10 @@ void compile_and_draw(const watch_request& request, page_server* server, std::st
     if (server != nullptr) {
         view_page page;
         compiled = compile_view_page(request.compile, watch_command_name, page, &tally);
-        if (!page.data_json.empty()) {
-            shown = page.data_json;
-            server->publish(view::assemble_page(page.title, page.data_json), page.data_json);
-        } else if (!page.unusable.empty() && !shown.empty()) {
-            // The open pages keep the last line they drew, marked as no longer the scenario's,
-            // with this compile's errors.
-            const std::string stale =
-                view::stale_view_data(shown, page.diagnostics_json, page.unusable);
-            server->publish(view::assemble_page(page.title, stale), stale);
+        // The open pages keep the last line they drew, marked as no longer the scenario's,
+        // after a compile that made nothing to show.
+        if (const std::string data = data_to_publish(page, shown); !data.empty()) {
+            server->publish(view::assemble_page(page.title, data), data);
         }
     } else {
         compiled = compile_scenario(request.compile, watch_command_name, &tally);

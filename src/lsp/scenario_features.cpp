@@ -76,7 +76,8 @@ void publish(const compiled_pair& pair, request_context& context) {
     }
 }
 
-void compile_and_publish(scenario_session& session, const json& params, request_context& context) {
+void compile_and_publish(scenario_session& session, const json& params, request_context& context,
+                         const published_pair_observer& on_published) {
     const std::string uri = uri_of(params);
     // A newer text of the document is already waiting: this one is stale.
     if (context.newer_change_waiting(uri)) {
@@ -87,11 +88,15 @@ void compile_and_publish(scenario_session& session, const json& params, request_
         return;
     }
     publish(*pair, context);
+    if (on_published) {
+        on_published(*pair);
+    }
 }
 
 // A pair with no document open any more has its diagnostics cleared; one with its other
 // file still open is compiled again with the closed one read from disk.
-void after_close(scenario_session& session, const json& params, request_context& context) {
+void after_close(scenario_session& session, const json& params, request_context& context,
+                 const published_pair_observer& on_published) {
     const std::string uri = uri_of(params);
     if (const auto forgotten = session.forget_if_closed(uri, context.documents())) {
         for (const std::string& closed : {forgotten->first, forgotten->second}) {
@@ -108,6 +113,9 @@ void after_close(scenario_session& session, const json& params, request_context&
         if (kept != nullptr && (kept->line_uri == uri || kept->train_uri == uri)) {
             if (const compiled_pair* pair = session.compiled_for(open, context.documents())) {
                 publish(*pair, context);
+                if (on_published) {
+                    on_published(*pair);
+                }
             }
             return;
         }
@@ -451,7 +459,8 @@ int time_margin_of(const json& options) {
 
 }  // namespace
 
-void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session) {
+void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
+                                published_pair_observer on_published) {
     dispatcher.add_capabilities(
         {{"hoverProvider", true},
          {"documentSymbolProvider", true},
@@ -469,15 +478,16 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
         session.take_time_margin(time_margin_of(options));
     });
     for (const char* method : {"textDocument/didOpen", "textDocument/didChange"}) {
-        dispatcher.add_notification(method,
-                                    [&session](const json& params, request_context& context) {
-                                        compile_and_publish(session, params, context);
-                                    });
+        dispatcher.add_notification(
+            method, [&session, on_published](const json& params, request_context& context) {
+                compile_and_publish(session, params, context, on_published);
+            });
     }
-    dispatcher.add_notification("textDocument/didClose",
-                                [&session](const json& params, request_context& context) {
-                                    after_close(session, params, context);
-                                });
+    dispatcher.add_notification(
+        "textDocument/didClose",
+        [&session, on_published](const json& params, request_context& context) {
+            after_close(session, params, context, on_published);
+        });
     const auto request = [&](const char* method,
                              json (*handler)(scenario_session&, const json&, request_context&)) {
         dispatcher.add_request(

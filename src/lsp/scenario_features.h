@@ -6,12 +6,18 @@
 // editor's view of a pair (src/editor); none of them compiles or describes anything itself.
 #pragma once
 
+#include <functional>
+
 #include "lsp/scenario_session.h"
 #include "lsp/server_dispatcher.h"
 
 namespace scenario::lsp {
 
+// Called with each pair whose diagnostics were published after an open, a change or a close.
+using published_pair_observer = std::function<void(const compiled_pair&)>;
+
 // The session must outlive the dispatcher's use of the handlers.
-void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session);
+void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
+                                published_pair_observer on_published = {});
 
 }  // namespace scenario::lsp

@@ -19,7 +19,8 @@
 namespace scenario::lsp {
 
 struct compiled_pair {
-    std::unique_ptr<editor::pair_compile> compile;
+    // Shared with whoever reads the compile on another thread (the live page).
+    std::shared_ptr<editor::pair_compile> compile;
     std::string line_uri;
     std::string train_uri;
     // The texts as compiled and as the editor shows them; a file that could not be read has

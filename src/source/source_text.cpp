@@ -16,7 +16,7 @@ std::optional<std::string_view> source_text::line(int n) const {
     const auto wanted = static_cast<std::size_t>(n);
     // The start of the line after the one wanted is looked for too: the wanted line ends just
     // before it, so a long line is not searched for its end again at each call.
-    while (line_starts_.size() <= wanted && !every_line_found_) {
+    while (!every_line_found_ && line_starts_.size() <= wanted) {
         std::size_t end = line_starts_.back();
         while (end < content_.size() && !is_line_end(content_[end])) {
             ++end;

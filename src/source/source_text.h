@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +28,14 @@ class source_text {
     // Whether line n ends with a lone CR, a line end that many editors show as none, so that
     // the author sees this line and the next as one.
     bool ended_by_lone_cr(int n) const;
+    // Finds every line now: the text may then be read from several threads at once.
+    void find_every_line() const { line(std::numeric_limits<int>::max()); }
 
   private:
     std::string content_;
     // Where each line starts, found as far as a line has been asked for: each line end is
-    // looked for once, however many lines are asked for. The text is read on one thread.
+    // looked for once, however many lines are asked for. The text is read on one thread, or
+    // on several after find_every_line.
     mutable std::vector<std::size_t> line_starts_{0};
     mutable bool every_line_found_ = false;
 };
