@@ -87,9 +87,9 @@ std::string laid_out(const keyword* kind, const std::string& key,
 
 // The other forms in which the built-in files write a few lines, which no one rule of columns
 // holds together with the rest of their kind: a line already in one of them stays as it is.
-// Three speed boards of the line file are written with two blanks after each comma, or with
-// their speeds right-aligned under those of the boards above; its first speed limit has its
-// speed after two blanks; the clock line ends in a blank.
+// Of the line file's speed boards, one has two blanks after each comma and another its speeds
+// right-aligned under those of the boards above (its stripe counts are not); the train file's
+// first speed limit has its speed after two blanks, and its clock line ends in a blank.
 std::vector<std::string> other_builtin_forms(const keyword* kind, const std::string& key,
                                              const std::vector<std::string>& v) {
     if (kind == &indicatori_vmax) {

@@ -1,11 +1,12 @@
 // A source file laid out in the columns of the built-in files: every record that stands alone
 // on its line is written again with its key as the author wrote it and its values as written,
-// in the columns the built-in files give its kind (a position right-aligned, values after ", ",
-// a station's name last). Every record line of the built-in files is already in those columns,
-// so laying either of them out changes nothing, and laying a file out twice changes nothing
-// the second time. Comments, headers, empty lines, the preamble and every line that holds
-// more or less than one whole record stay as they are, byte for byte, line ends too; the
-// records on those lines are told, each with its line and why it was left as it stands.
+// in the columns the built-in files give its kind (a gradient's position left-aligned, the
+// other positions right-aligned, values after ", ", a station's name last). Every record line of
+// the built-in files is already in those columns, so laying either of them out changes nothing, and
+// laying a file out twice changes nothing the second time. Comments, headers, empty lines, the
+// preamble and every line that holds more or less than one whole record stay as they are, byte for
+// byte, line ends too; the records on those lines are told, each with its line and why it was left
+// as it stands.
 //
 // A layout is only offered when it compiles to what the file compiled to before: the same
 // record, the same error state, the same diagnostics at the same lines.
