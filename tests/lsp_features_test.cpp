@@ -238,6 +238,29 @@ TEST_F(LspFeatures, FormattedFileCompilesToTheSameBytes) {
     EXPECT_TRUE(compiled[0] == compiled[1]);
 }
 
+TEST_F(LspFeatures, FormattingTellsTheRecordItLeavesAsItStands) {
+    const std::string split =
+        replace_first(train_text_, "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0",
+                      "segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0\r\n0");
+    const lsp_run run = run_language_server(
+        session(opened(train_uri(), split) +
+                lsp_request(2, "textDocument/formatting",
+                            {{"textDocument", {{"uri", train_uri()}}},
+                             {"options", {{"tabSize", 4}, {"insertSpaces", true}}}})));
+    EXPECT_EQ(answer(run, 2)["result"], json::array());
+    std::vector<json> shown;
+    for (const json& message : run.messages) {
+        if (message.value("method", "") == "window/showMessage") {
+            shown.push_back(message["params"]);
+        }
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["type"], 3);
+    EXPECT_EQ(shown[0]["message"],
+              "1 record is left as it stands. Line 63: the segnale record at 1000 m runs onto "
+              "line 64: laid out only when it stands on one line.");
+}
+
 TEST_F(LspFeatures, TextsBeyondAsciiKeepTheirColumnsAndBytes) {
     // The editor shows the Windows-1252 byte 0xC8 as "È": the compiler reads that byte. A
     // character that Windows-1252 has not ("😀", two UTF-16 units) is read as "?", and a field

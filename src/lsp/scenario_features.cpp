@@ -38,6 +38,7 @@ constexpr int completion_keyword = 14;
 constexpr int plain_text_format = 1;
 constexpr int snippet_format = 2;
 constexpr int message_warning = 2;
+constexpr int message_info = 3;
 
 std::string uri_of(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
@@ -330,6 +331,9 @@ json formatting(scenario_session& session, const json& params, request_context& 
         context.notify("window/showMessage",
                        {{"type", message_warning}, {"message", checked.refusal}});
         return edits;
+    }
+    if (const std::string told = editor::not_laid_out_message(*checked.laid); !told.empty()) {
+        context.notify("window/showMessage", {{"type", message_info}, {"message", told}});
     }
     for (const editor::line_edit& edit : checked.laid->edits) {
         edits.push_back({{"range", range_json(*found.pair, found.file,
