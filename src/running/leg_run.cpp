@@ -8,8 +8,6 @@
 namespace scenario {
 namespace {
 
-constexpr double kmh_per_m_s = 3.6;
-
 // The run is reckoned in kinetic energy per kilogram, e = v2 / 2: under a constant force it
 // changes in a straight line with distance, and it has no trouble at rest.
 double energy_of(double speed_m_s) {

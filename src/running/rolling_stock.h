@@ -9,8 +9,11 @@
 
 namespace scenario {
 
-// Standard gravity, for the force that a gradient puts on the train.
+// Gravity, for the force that a gradient puts on the train.
 inline constexpr double gravity_m_s2 = 9.81;
+
+// Kilometres an hour in a metre a second.
+inline constexpr double kmh_per_m_s = 3.6;
 
 struct running_resistance {
     double a_N = 0;
