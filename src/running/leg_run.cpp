@@ -388,4 +388,25 @@ leg_outcome run_leg(const rolling_stock& train, const running_line& line, double
     return {std::move(run), std::nullopt};
 }
 
+std::optional<double> passing_time(const leg_run& run, double position_m) {
+    if (run.curve.empty() || position_m < run.from_m || position_m > run.to_m) {
+        return std::nullopt;
+    }
+    const auto after = std::lower_bound(
+        run.curve.begin(), run.curve.end(), position_m,
+        [](const run_point& point, double position) { return point.position_m < position; });
+    if (after == run.curve.end()) {
+        return run.curve.back().time_s;
+    }
+    if (after == run.curve.begin() || after->position_m == position_m) {
+        return after->time_s;
+    }
+    const run_point& before = *(after - 1);
+    const double share = (position_m - before.position_m) / (after->position_m - before.position_m);
+    const double speed =
+        speed_of(energy_of(before.speed_m_s) +
+                 share * (energy_of(after->speed_m_s) - energy_of(before.speed_m_s)));
+    return before.time_s + 2 * (position_m - before.position_m) / (before.speed_m_s + speed);
+}
+
 }  // namespace scenario

@@ -93,4 +93,8 @@ struct leg_outcome {
 leg_outcome run_leg(const rolling_stock& train, const running_line& line, double from_m,
                     double to_m, const run_settings& settings = {});
 
+// The time at which the run passes `position_m`, from its speed curve (between two points the
+// acceleration is taken as constant); none outside the leg.
+std::optional<double> passing_time(const leg_run& run, double position_m);
+
 }  // namespace scenario

@@ -172,6 +172,23 @@ TEST(LegRun, PlusResistanceBrakingFeelsTheGradient) {
     EXPECT_LT(braking_distance(added, climb), braking_distance(added, level) - 100);
 }
 
+// A place between two points of the curve is passed at the time of the run itself: a curve of
+// one point every 10 m gives the times of a curve of one point every metre within 0.02 s.
+TEST(LegRun, PassingTimesFollowTheCurve) {
+    const line_case line = varied_line();
+    const running_line running = running_line_of(line.speeds_kmh, line.gradients);
+    const leg_outcome sparse = run_leg(test_train(), running, 0, 6000, {1, 10});
+    const leg_outcome dense = run_leg(test_train(), running, 0, 6000, {1, 1});
+    ASSERT_TRUE(sparse.run && dense.run);
+    for (double position : {0.0, 1.0, 333.0, 1999.5, 2950.0, 4321.0, 5999.0, 6000.0}) {
+        const std::optional<double> time = passing_time(*sparse.run, position);
+        ASSERT_TRUE(time) << position;
+        EXPECT_NEAR(*time, *passing_time(*dense.run, position), 0.02) << position;
+    }
+    EXPECT_EQ(passing_time(*sparse.run, 6000), sparse.run->seconds);
+    EXPECT_FALSE(passing_time(*sparse.run, 6001));
+}
+
 TEST(LegRun, FailuresNameTheirPlace) {
     running_line line;
     line.limit_m_s.assign(100, 30);
