@@ -97,6 +97,7 @@ struct published_time {
     const char* train;  // the built-in rolling stock made of the published train
     const char* path;
     double seconds;
+    bool as_a_point = false;  // the train's length set to 0, as the published runs take it
 };
 
 // TrainRuns.jl's snapshot tests (railtoolkit/TrainRuns.jl, test/snapshots/default/*.csv, with
@@ -105,12 +106,15 @@ struct published_time {
 // built-in rolling stocks are these trains (builtin_rolling_stock.cpp). The published times
 // come from a first-order step of 20 m, which runs a little ahead of the converged motion
 // where the acceleration falls with speed; the model's converged times lie from 0.1 % below to
-// 0.6 % above them.
+// 0.6 % above them. The freight train on the slope lies below because the model takes the mean
+// gradient under its 205 m where the published runs take the gradient at a point; taken as a
+// point it lies 0.4 % above, as the others.
 TEST(ReferenceRuns, TrainRunsSnapshots) {
     const std::vector<published_time> cases = {
-        {"regional", "const", 391.6152532734451}, {"intercity", "const", 330.7461710917806},
-        {"freight", "const", 745.0704270565875},  {"regional", "slope", 395.5151496271005},
-        {"intercity", "slope", 331.608618035596}, {"freight", "slope", 840.8168602923618},
+        {"regional", "const", 391.6152532734451},      {"intercity", "const", 330.7461710917806},
+        {"freight", "const", 745.0704270565875},       {"regional", "slope", 395.5151496271005},
+        {"intercity", "slope", 331.608618035596},      {"freight", "slope", 840.8168602923618},
+        {"freight", "slope", 840.8168602923618, true},
     };
     const running_line level = reference_line(10000, 160 / kmh_per_m_s, {{0, 0}});
     const running_line slope = reference_line(10000, 160 / kmh_per_m_s,
@@ -126,7 +130,10 @@ TEST(ReferenceRuns, TrainRunsSnapshots) {
                                                {8500, 20},
                                                {9000, 0}});
     for (const published_time& c : cases) {
-        const rolling_stock train = *builtin_rolling_stock(c.train);
+        rolling_stock train = *builtin_rolling_stock(c.train);
+        if (c.as_a_point) {
+            train.length_m = 0;
+        }
         const leg_outcome outcome =
             run_leg(train, std::string(c.path) == "const" ? level : slope, 0, 10000);
         ASSERT_TRUE(outcome.run) << c.train << " " << c.path;
