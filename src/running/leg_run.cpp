@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace scenario {
 namespace {
@@ -247,19 +248,32 @@ struct step_curves {
         return braking_here < ceiling - tolerance ? phase_kind::brake : phase_kind::cruise;
     }
 
-    // The shares at which the lowest curve may change, from 0 to 1.
-    std::vector<double> cuts() const {
-        std::vector<double> shares{0, 1};
+    // The shares at which the lowest curve may change, from 0 to 1, in rising order: at most
+    // the three crossings of the three curves between the two ends.
+    struct step_cuts {
+        std::array<double, 5> shares{};
+        std::size_t count = 0;
+    };
+
+    step_cuts cuts() const {
+        step_cuts cuts;
+        cuts.shares[cuts.count++] = 0;
         for (const std::optional<double>& share :
              {crossing(effort[0], effort[1], ceiling, ceiling),
               crossing(effort[0], effort[1], braking[0], braking[1]),
               crossing(ceiling, ceiling, braking[0], braking[1])}) {
             if (share) {
-                shares.push_back(*share);
+                cuts.shares[cuts.count++] = *share;
             }
         }
-        std::sort(shares.begin(), shares.end());
-        return shares;
+        cuts.shares[cuts.count++] = 1;
+        // Five shares at most: an insertion sort.
+        for (std::size_t i = 1; i < cuts.count; ++i) {
+            for (std::size_t j = i; j > 0 && cuts.shares[j] < cuts.shares[j - 1]; --j) {
+                std::swap(cuts.shares[j], cuts.shares[j - 1]);
+            }
+        }
+        return cuts;
     }
 };
 
@@ -369,10 +383,10 @@ leg_outcome run_leg(const rolling_stock& train, const running_line& line, double
         const step_curves step{{energy, energy + dx * (k1 + k2) / 2},
                                grid->ceiling[i],
                                {braking->braking[i], braking->reachable[i + 1]}};
-        const std::vector<double> cuts = step.cuts();
-        for (std::size_t piece = 0; piece + 1 < cuts.size(); ++piece) {
-            const double start = cuts[piece];
-            const double end = cuts[piece + 1];
+        const step_curves::step_cuts cuts = step.cuts();
+        for (std::size_t piece = 0; piece + 1 < cuts.count; ++piece) {
+            const double start = cuts.shares[piece];
+            const double end = cuts.shares[piece + 1];
             const phase_kind kind = step.regime((start + end) / 2);
             const double e1 = step.lowest(end);
             const bool stalled =
