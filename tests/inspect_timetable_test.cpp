@@ -260,12 +260,16 @@ TEST(InspectTimetable, RollingStockRunsEachLegWithItsMargin) {
         EXPECT_EQ(phases.back()["end_m"], 80850) << name;
         EXPECT_EQ(phases.back()["kind"], "brake") << name;
         const json& curve = timetable["speed_curve"];
-        ASSERT_GT(curve.size(), 1000u) << name;
-        for (const json& point : curve) {
-            EXPECT_GE(point["speed_m_s"].get<double>(), 0);
-            EXPECT_LE(point["speed_m_s"].get<double>(),
+        ASSERT_GT(curve["position_m"].size(), 1000u) << name;
+        ASSERT_EQ(curve["time_s"].size(), curve["position_m"].size());
+        ASSERT_EQ(curve["speed_m_s"].size(), curve["position_m"].size());
+        for (const json& speed : curve["speed_m_s"]) {
+            EXPECT_GE(speed.get<double>(), 0);
+            EXPECT_LE(speed.get<double>(),
                       timetable["rolling_stock"]["max_speed_m_s"].get<double>() + 0.01);
         }
+        EXPECT_EQ(curve["position_m"].back(), 80850);
+        EXPECT_EQ(curve["speed_m_s"].back(), 0);
     }
 }
 

@@ -142,7 +142,10 @@ void add_model_json(author_json& json, const timetable_description& timetable) {
     };
     author_json legs = author_json::array();
     author_json phases = author_json::array();
-    author_json curve = author_json::array();
+    // The curve in three lists of one value a point, which a long line keeps short.
+    author_json positions = author_json::array();
+    author_json times = author_json::array();
+    author_json speeds = author_json::array();
     for (const model_leg& leg : timetable.model_legs) {
         legs.push_back({
             {"from", leg.from},
@@ -167,14 +170,16 @@ void add_model_json(author_json& json, const timetable_description& timetable) {
                               {"end_s", hundredths(phase.end_s)}});
         }
         for (const run_point& point : leg.run->curve) {
-            curve.push_back({{"position_m", hundredths(point.position_m)},
-                             {"time_s", hundredths(point.time_s)},
-                             {"speed_m_s", hundredths(point.speed_m_s)}});
+            positions.push_back(hundredths(point.position_m));
+            times.push_back(hundredths(point.time_s));
+            speeds.push_back(hundredths(point.speed_m_s));
         }
     }
     json["model_legs"] = std::move(legs);
     json["phases"] = std::move(phases);
-    json["speed_curve"] = std::move(curve);
+    json["speed_curve"] = {{"position_m", std::move(positions)},
+                           {"time_s", std::move(times)},
+                           {"speed_m_s", std::move(speeds)}};
 }
 
 }  // namespace
