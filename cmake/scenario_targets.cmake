@@ -3,7 +3,8 @@
 # libraries and the one that keeps the readers out of the views of compiled scenarios.
 
 # The folders of the core. They may link one another and nothing else.
-set(scenario_core_targets scenario_source scenario_format scenario_compiler scenario_documents)
+set(scenario_core_targets scenario_source scenario_format scenario_compiler scenario_running
+    scenario_documents)
 
 # The headers of the compiler's readers: the line and train readers, the skeleton and the
 # cursor they share, the checks made while reading, the map of how each field was read, and
@@ -53,7 +54,7 @@ function(scenario_check_core_dependencies)
         foreach(library ${linked})
             if(NOT library IN_LIST scenario_core_targets)
                 message(FATAL_ERROR "the core target ${target} links ${library}: the core "
-                                    "(source, format, compiler, documents) uses the standard "
+                                    "(source, format, compiler, running, documents) uses the standard "
                                     "library only")
             endif()
         endforeach()

@@ -200,5 +200,141 @@ TEST(InspectTimetable, SummaryNotesATimeKeptWithLessThanAMinuteToSpare) {
     EXPECT_EQ(builtin.standard_output.find("note: "), std::string::npos);
 }
 
+// With a rolling stock, each leg between timetabled stations is run by the model: a time no
+// shorter than the bound, the margin over it up to the whole second, phases that follow one
+// another and a speed curve. The regional unit and the intercity keep the built-in timetable;
+// the freight train does not.
+TEST(InspectTimetable, RollingStockRunsEachLegWithItsMargin) {
+    for (const std::string name : {"regional", "intercity", "freight"}) {
+        const json timetable = timetable_json({item_file, "--rolling-stock", name});
+        ASSERT_TRUE(timetable.contains("model_legs")) << name;
+        EXPECT_NE(timetable["rolling_stock"]["name"].get<std::string>().find(name),
+                  std::string::npos);
+        const json& legs = timetable["model_legs"];
+        ASSERT_EQ(legs.size(), 4u) << name;
+        bool all_kept = true;
+        for (const json& leg : legs) {
+            ASSERT_TRUE(leg["failure"].is_null()) << name << " " << leg;
+            const double model = leg["model_s"].get<double>();
+            EXPECT_NEAR(leg["margin_s"].get<double>(),
+                        leg["allowed_s"].get<double>() - std::ceil(model), 1)
+                << name << " " << leg;
+            EXPECT_NEAR(leg["margin_percent"].get<double>(),
+                        leg["margin_s"].get<double>() / model * 100, 0.1);
+            all_kept = all_kept && leg["margin_s"].get<double>() >= 0;
+        }
+        EXPECT_EQ(all_kept, name != "freight") << name;
+        std::size_t leg = 0;
+        for (const json& station : timetable["stations"]) {
+            if (station["bound_s"].is_null()) {
+                EXPECT_TRUE(station["model_s"].is_null()) << name << " " << station;
+                continue;
+            }
+            EXPECT_GT(station["model_s"].get<double>(), station["bound_s"].get<double>())
+                << name << " " << station["nome"];
+            if (!station["scheduled"].is_null()) {
+                EXPECT_EQ(station["model_margin_s"], legs[leg]["margin_s"]) << name;
+                EXPECT_EQ(station["model_s"], legs[leg]["model_s"]) << name;
+                ++leg;
+            }
+        }
+        // The phases of each leg follow one another from its start to its stop.
+        const json& phases = timetable["phases"];
+        ASSERT_FALSE(phases.empty());
+        double position = 0;
+        double time = 0;
+        for (const json& phase : phases) {
+            EXPECT_TRUE(phase["kind"] == "accelerate" || phase["kind"] == "cruise" ||
+                        phase["kind"] == "brake")
+                << phase;
+            if (phase["start_s"].get<double>() == 0) {
+                time = 0;
+            } else {
+                EXPECT_NEAR(phase["start_m"].get<double>(), position, 0.011) << phase;
+                EXPECT_NEAR(phase["start_s"].get<double>(), time, 0.011) << phase;
+            }
+            EXPECT_GT(phase["end_m"].get<double>(), phase["start_m"].get<double>()) << phase;
+            position = phase["end_m"].get<double>();
+            time = phase["end_s"].get<double>();
+        }
+        EXPECT_EQ(phases.back()["end_m"], 80850) << name;
+        EXPECT_EQ(phases.back()["kind"], "brake") << name;
+        const json& curve = timetable["speed_curve"];
+        ASSERT_GT(curve["position_m"].size(), 1000u) << name;
+        ASSERT_EQ(curve["time_s"].size(), curve["position_m"].size());
+        ASSERT_EQ(curve["speed_m_s"].size(), curve["position_m"].size());
+        for (const json& speed : curve["speed_m_s"]) {
+            EXPECT_GE(speed.get<double>(), 0);
+            EXPECT_LE(speed.get<double>(),
+                      timetable["rolling_stock"]["max_speed_m_s"].get<double>() + 0.01);
+        }
+        EXPECT_EQ(curve["position_m"].back(), 80850);
+        EXPECT_EQ(curve["speed_m_s"].back(), 0);
+    }
+}
+
+TEST(InspectTimetable, RollingStockLegsInTheText) {
+    const program_result text =
+        run_program({"inspect", item_file, "--timetable", "--rolling-stock", "regional"});
+    ASSERT_EQ(text.exit_status, 0) << text.standard_error;
+    const json timetable = timetable_json({item_file, "--rolling-stock", "regional"});
+    const std::string& out = text.standard_output;
+    EXPECT_NE(out.find("\n  model run of the rolling stock regional multiple unit"),
+              std::string::npos)
+        << out;
+    // The leg to EMPOLI with its length, the time allowed, the model's time, and its margin in
+    // seconds, per cent and minutes per 100 km, as the JSON gives them.
+    const json& empoli = timetable["model_legs"][1];
+    const std::string row = out.substr(out.find("\n  VALDORA RIFREDI          EMPOLI") + 1);
+    const auto minutes = [](double seconds) {
+        const long long whole = std::llround(seconds);
+        return std::to_string(whole / 60) + ":" + (whole % 60 < 10 ? "0" : "") +
+               std::to_string(whole % 60);
+    };
+    std::ostringstream expected;
+    expected << "31.050 km    25:00      " << minutes(empoli["model_s"].get<double>()) << "     "
+             << minutes(empoli["margin_s"].get<double>());
+    EXPECT_NE(row.substr(0, row.find('\n')).find(expected.str()), std::string::npos)
+        << row.substr(0, row.find('\n'));
+    EXPECT_NE(
+        row.find(std::to_string(std::llround(empoli["margin_percent"].get<double>() * 10) / 10)),
+        std::string::npos);
+}
+
+// Without a rolling stock nothing of the model shows, in the text or the JSON.
+TEST(InspectTimetable, NoModelWithoutARollingStock) {
+    const json timetable = timetable_json({item_file});
+    EXPECT_FALSE(timetable.contains("phases"));
+    EXPECT_FALSE(timetable.contains("model_legs"));
+    EXPECT_FALSE(timetable["stations"][1].contains("model_s"));
+    const program_result text = run_program({"inspect", item_file, "--timetable"});
+    EXPECT_EQ(text.standard_output.find("model run"), std::string::npos);
+}
+
+TEST(InspectTimetable, RollingStockMistakesStopTheCommand) {
+    author_folder folder;
+    folder.write("train.json", R"({"name": "t", "mass_kg": 0, "rotating_mass_factor": 1,
+        "length_m": 100, "max_speed_m_s": 30, "resistance": {"a_N": 0, "b_N_per_m_s": 0,
+        "c_N_per_m2_s2": 0}, "tractive_effort": [[0, 100000]],
+        "braking": {"kind": "constant", "deceleration_m_s2": 0.5}})");
+    const program_result bad = run_program(
+        {"inspect", item_file, "--timetable", "--rolling-stock", folder.path_text("train.json")});
+    EXPECT_EQ(bad.exit_status, 2);
+    EXPECT_EQ(bad.standard_output, "");
+    EXPECT_EQ(bad.standard_error, "scenario-builder inspect: rolling stock " +
+                                      folder.path_text("train.json") +
+                                      ": mass_kg: must be above 0, not 0\n");
+    const program_result unknown =
+        run_program({"inspect", item_file, "--timetable", "--rolling-stock", "express"});
+    EXPECT_EQ(unknown.exit_status, 2);
+    EXPECT_NE(unknown.standard_error.find("not a built-in rolling stock (regional, intercity, "
+                                          "freight)"),
+              std::string::npos)
+        << unknown.standard_error;
+    const program_result without_timetable =
+        run_program({"inspect", item_file, "--summary", "--rolling-stock", "regional"});
+    EXPECT_EQ(without_timetable.exit_status, 64);
+}
+
 }  // namespace
 }  // namespace scenario

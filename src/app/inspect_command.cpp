@@ -21,6 +21,7 @@
 #include "inspect/compiled_set.h"
 #include "inspect/timetable_description.h"
 #include "inspect/views.h"
+#include "running/rolling_stock_file.h"
 #include "source/visible_text.h"
 
 namespace scenario {
@@ -37,6 +38,7 @@ struct inspect_request {
     bool summary = false;
     bool timetable = false;
     train_rates rates;
+    std::string rolling_stock;  // a built-in rolling stock's name or a file; empty for none
     bool json = false;
     bool csv = false;
 };
@@ -316,13 +318,20 @@ int show_file(const inspect_request& request) {
 }
 
 int show_timetable(const inspect_request& request) {
+    std::optional<rolling_stock> stock;
+    if (!request.rolling_stock.empty()) {
+        stock.emplace();
+        if (const status loaded = load_rolling_stock(request.rolling_stock, *stock); !loaded.ok()) {
+            return report_failure(inspect_command_name, loaded);
+        }
+    }
     compiled_scenario_files files;
     compiled_tables tables;
     if (const status read = read_scenario(request, files, tables); !read.ok()) {
         return report_failure(inspect_command_name, read);
     }
     const timetable_description timetable =
-        describe_timetable(describe_scenario(tables), request.rates);
+        describe_timetable(describe_scenario(tables), request.rates, stock);
     std::ios::sync_with_stdio(false);
     if (request.json) {
         print_timetable_json(std::cout, timetable, files);
@@ -407,6 +416,13 @@ subcommand add_inspect_command(CLI::App& app) {
     // five is no train's.
     acceleration->check(decimal_number(lowest_rate, highest_rate, "m/s2"))->needs(timetable);
     braking->check(decimal_number(lowest_rate, highest_rate, "m/s2"))->needs(timetable);
+    parser
+        ->add_option("--rolling-stock", request->rolling_stock,
+                     "With --timetable: also run the train of this rolling-stock file (JSON), "
+                     "or of a built-in one (regional, intercity, freight), from rest at each "
+                     "timetabled station to a stop at the next, with its time per leg and the "
+                     "margin the timetable leaves over it")
+        ->needs(timetable);
     CLI::Option* json = parser->add_flag("--json", request->json,
                                          "With --summary or --timetable: the view as JSON");
     CLI::Option* csv =
@@ -421,7 +437,8 @@ subcommand add_inspect_command(CLI::App& app) {
     csv->excludes(json);
     cells->excludes(kilometres);
     parser->footer(
-        "Exit status: 0 shown; 2 a file missing or not a compiled file; 64 usage "
+        "Exit status: 0 shown; 2 a file missing or not a compiled file, or a rolling-stock file "
+        "with a mistake; 64 usage "
         "error.");
     return {parser, [request] { return inspect(*request); }};
 }

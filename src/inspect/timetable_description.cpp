@@ -32,6 +32,79 @@ std::vector<int> cell_speeds(const scenario_description& d) {
     return speeds_in_force(std::move(limits), slowdowns);
 }
 
+// The gradient over each cell that the series reach, in per mille.
+std::vector<int> cell_gradients(const scenario_description& d) {
+    std::vector<int> gradients(
+        static_cast<std::size_t>(std::max<std::int64_t>(d.grid.series_cell_count, 0)));
+    for (const series_range& range : d.gradients) {
+        for (std::int64_t cell = std::max<std::int64_t>(range.first_cell, 0);
+             cell <= range.last_cell && cell < static_cast<std::int64_t>(gradients.size());
+             ++cell) {
+            gradients[static_cast<std::size_t>(cell)] = range.value;
+        }
+    }
+    return gradients;
+}
+
+// The timetabled place after `start`, or the last place when none follows: where the leg
+// from `start` stops, as the fastest runs take it (compiler/timetable_runs.h).
+std::size_t stop_after(const std::vector<timetable_place>& places, std::size_t start) {
+    for (std::size_t i = start + 1; i < places.size(); ++i) {
+        if (places[i].time > 0) {
+            return i;
+        }
+    }
+    return places.size() - 1;
+}
+
+// Runs the model over each leg from a timetabled station, and gives each row its time from
+// the leg's start and, at a timetabled station, its margin.
+void run_the_model(timetable_description& timetable, const scenario_description& d,
+                   const std::vector<int>& speeds, const std::vector<timetable_place>& places,
+                   const std::vector<place_timing>& timings) {
+    const running_line line = running_line_of(speeds, cell_gradients(d));
+    // The leg that starts at each timetabled place, by its index in model_legs.
+    std::vector<std::optional<std::size_t>> leg_from(places.size());
+    for (std::size_t start = 0; start < places.size(); ++start) {
+        const std::size_t stop = stop_after(places, start);
+        if (places[start].time <= 0 || places[stop].position <= places[start].position) {
+            continue;
+        }
+        model_leg leg;
+        leg.from = d.stations[start].nome;
+        leg.to = d.stations[stop].nome;
+        leg.from_m = places[start].position;
+        leg.to_m = places[stop].position;
+        if (places[stop].time > 0 && places[stop].time >= places[start].time) {
+            leg.allowed = places[stop].time - places[start].time;
+        }
+        leg_outcome outcome = run_leg(*timetable.stock, line, static_cast<double>(leg.from_m),
+                                      static_cast<double>(leg.to_m));
+        leg.run = std::move(outcome.run);
+        leg.failure = outcome.failure;
+        if (leg.run && leg.allowed) {
+            leg.margin = *leg.allowed - whole_seconds_up(leg.run->seconds);
+        }
+        leg_from[start] = timetable.model_legs.size();
+        timetable.model_legs.push_back(std::move(leg));
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const place_timing& timing = timings[i];
+        if (!timing.leg_start || !leg_from[*timing.leg_start]) {
+            continue;
+        }
+        const model_leg& leg = timetable.model_legs[*leg_from[*timing.leg_start]];
+        if (!leg.run) {
+            continue;
+        }
+        timetable_row& row = timetable.rows[i];
+        row.model = passing_time(*leg.run, static_cast<double>(places[i].position));
+        if (row.model && places[i].time > 0 && places[i].position == leg.to_m && leg.margin) {
+            row.model_margin = leg.margin;
+        }
+    }
+}
+
 std::optional<std::int32_t> start_clock_of(const scenario_description& d) {
     const auto& clock = d.general.orologio;
     return seconds_of_day(clock[0], clock[1], clock[2]);
@@ -49,8 +122,25 @@ std::int64_t progressive_kilometre_metres(const scenario_description& d, std::in
     return progressive_metres(references, position);
 }
 
+std::optional<double> model_leg::margin_percent() const {
+    if (!margin || !run || run->seconds <= 0) {
+        return std::nullopt;
+    }
+    constexpr double per_cent = 100;
+    return *margin / run->seconds * per_cent;
+}
+
+std::optional<double> model_leg::margin_minutes_per_100_km() const {
+    if (!margin || to_m <= from_m) {
+        return std::nullopt;
+    }
+    constexpr double metres_per_100_km = 100000;
+    return *margin / seconds_per_minute / (static_cast<double>(to_m - from_m) / metres_per_100_km);
+}
+
 timetable_description describe_timetable(const scenario_description& description,
-                                         const std::optional<train_rates>& rates) {
+                                         const std::optional<train_rates>& rates,
+                                         const std::optional<rolling_stock>& stock) {
     timetable_description timetable;
     timetable.rates = rates.value_or(train_rates{});
     timetable.start_clock = start_clock_of(description);
@@ -83,7 +173,13 @@ timetable_description describe_timetable(const scenario_description& description
             timing.earliest(places),
             timing.bound_margin,
             timing.braking_margin,
+            std::nullopt,
+            std::nullopt,
         });
+    }
+    if (stock) {
+        timetable.stock = stock;
+        run_the_model(timetable, description, speeds, places, timings);
     }
     return timetable;
 }

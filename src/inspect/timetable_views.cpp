@@ -61,6 +61,127 @@ author_json optional_json(const std::optional<double>& value) {
     return std::round(*value * 10) / 10;
 }
 
+// Metres and seconds of the model's phases and curve, to the centimetre and the hundredth.
+double hundredths(double value) {
+    return std::round(value * 100) / 100;
+}
+
+// "stalls at 4321 m": why the model has no run over a leg.
+std::string failure_text(const leg_failure& failure) {
+    const long long metre = std::llround(failure.position_m);
+    switch (failure.kind) {
+        case leg_failure_kind::no_leg:
+            return "the train's values cannot run it";
+        case leg_failure_kind::no_speed:
+            return format_text("cell %lld (%lld m) has no speed in force",
+                               static_cast<long long>(failure.cell.value_or(0)), metre);
+        case leg_failure_kind::stalls:
+            return format_text(
+                "the train stalls at %lld m, its effort below the resistance and "
+                "the climb",
+                metre);
+        case leg_failure_kind::cannot_brake:
+            return format_text("the brakes cannot hold the train on the descent at %lld m", metre);
+    }
+    return "";
+}
+
+std::string_view braking_kind_name(braking_kind kind) {
+    return kind == braking_kind::constant ? "constant" : "plus_resistance";
+}
+
+void print_model_text(std::ostream& out, const timetable_description& timetable,
+                      std::size_t name_width) {
+    const rolling_stock& stock = *timetable.stock;
+    out << "\n  model run of the rolling stock " << stock.name << '\n';
+    out << format_text(
+        "    %.0f t, %.1f m, up to %.0f km/h, braking at %g m/s2 (%s): from rest at each\n"
+        "    timetabled station to a stop at the next, at maximum effort up to the speed in force\n"
+        "    under the whole train\n",
+        stock.mass_kg / 1000, stock.length_m, stock.max_speed_m_s * kmh_per_m_s,
+        stock.braking.deceleration_m_s2,
+        std::string(braking_kind_name(stock.braking.kind)).c_str());
+    out << "  a margin is the time allowed less the model's run up to the whole second, also as a "
+           "share\n  of the run and in minutes over each 100 km of the leg\n\n";
+    write_row(out, "  " + padded("from", name_width) + " " + padded("to", name_width) +
+                       format_text(" %11s %8s %10s %8s %8s %10s", "length", "allowed", "model run",
+                                   "margin", "margin", "margin"));
+    write_row(out,
+              "  " + padded("", name_width) + " " + padded("", name_width) +
+                  format_text(" %11s %8s %10s %8s %8s %10s", "", "", "", "", "%", "min/100km"));
+    for (const model_leg& leg : timetable.model_legs) {
+        const std::optional<double> percent = leg.margin_percent();
+        const std::optional<double> per_100_km = leg.margin_minutes_per_100_km();
+        write_row(out, "  " + padded(leg.from, name_width) + " " + padded(leg.to, name_width) +
+                           format_text(" %8s km %8s %10s %8s %8s %10s",
+                                       kilometre_text(leg.to_m - leg.from_m).c_str(),
+                                       leg.allowed ? duration_text(*leg.allowed).c_str() : "",
+                                       leg.run ? duration_text(leg.run->seconds).c_str() : "",
+                                       duration_text(leg.margin).c_str(),
+                                       percent ? format_text("%.1f", *percent).c_str() : "",
+                                       per_100_km ? format_text("%.1f", *per_100_km).c_str() : ""));
+    }
+    for (const model_leg& leg : timetable.model_legs) {
+        if (leg.failure) {
+            out << "  no model run from " << leg.from << " to " << leg.to << ": "
+                << failure_text(*leg.failure) << '\n';
+        }
+    }
+}
+
+void add_model_json(author_json& json, const timetable_description& timetable) {
+    const rolling_stock& stock = *timetable.stock;
+    json["rolling_stock"] = {
+        {"name", stock.name},
+        {"mass_kg", stock.mass_kg},
+        {"length_m", stock.length_m},
+        {"max_speed_m_s", stock.max_speed_m_s},
+        {"braking",
+         {{"kind", braking_kind_name(stock.braking.kind)},
+          {"deceleration_m_s2", stock.braking.deceleration_m_s2}}},
+    };
+    author_json legs = author_json::array();
+    author_json phases = author_json::array();
+    // The curve in three lists of one value a point, which a long line keeps short.
+    author_json positions = author_json::array();
+    author_json times = author_json::array();
+    author_json speeds = author_json::array();
+    for (const model_leg& leg : timetable.model_legs) {
+        legs.push_back({
+            {"from", leg.from},
+            {"to", leg.to},
+            {"from_m", leg.from_m},
+            {"to_m", leg.to_m},
+            {"allowed_s", leg.allowed ? author_json(*leg.allowed) : nullptr},
+            {"model_s", leg.run ? optional_json(leg.run->seconds) : nullptr},
+            {"margin_s", optional_json(leg.margin)},
+            {"margin_percent", optional_json(leg.margin_percent())},
+            {"margin_min_per_100_km", optional_json(leg.margin_minutes_per_100_km())},
+            {"failure", leg.failure ? author_json(failure_text(*leg.failure)) : nullptr},
+        });
+        if (!leg.run) {
+            continue;
+        }
+        for (const run_phase& phase : leg.run->phases) {
+            phases.push_back({{"kind", phase_name(phase.kind)},
+                              {"start_m", hundredths(phase.start_m)},
+                              {"end_m", hundredths(phase.end_m)},
+                              {"start_s", hundredths(phase.start_s)},
+                              {"end_s", hundredths(phase.end_s)}});
+        }
+        for (const run_point& point : leg.run->curve) {
+            positions.push_back(hundredths(point.position_m));
+            times.push_back(hundredths(point.time_s));
+            speeds.push_back(hundredths(point.speed_m_s));
+        }
+    }
+    json["model_legs"] = std::move(legs);
+    json["phases"] = std::move(phases);
+    json["speed_curve"] = {{"position_m", std::move(positions)},
+                           {"time_s", std::move(times)},
+                           {"speed_m_s", std::move(speeds)}};
+}
+
 }  // namespace
 
 void print_timetable_text(std::ostream& out, const timetable_description& timetable,
@@ -114,6 +235,9 @@ void print_timetable_text(std::ostream& out, const timetable_description& timeta
                                   : "has a speed limit of 0 km/h")
             << '\n';
     }
+    if (timetable.stock) {
+        print_model_text(out, timetable, name_width);
+    }
 }
 
 void print_timetable_json(std::ostream& out, const timetable_description& timetable,
@@ -138,6 +262,10 @@ void print_timetable_json(std::ostream& out, const timetable_description& timeta
             {"bound_margin_s", optional_json(row.bound_margin)},
             {"braking_margin_s", optional_json(row.braking_margin)},
         });
+        if (timetable.stock) {
+            stations.back()["model_s"] = optional_json(row.model);
+            stations.back()["model_margin_s"] = optional_json(row.model_margin);
+        }
     }
     json["stations"] = std::move(stations);
     author_json legs = author_json::array();
@@ -149,6 +277,9 @@ void print_timetable_json(std::ostream& out, const timetable_description& timeta
                         {"beyond_series", leg.beyond_series}});
     }
     json["untimed_legs"] = std::move(legs);
+    if (timetable.stock) {
+        add_model_json(json, timetable);
+    }
     out << json.dump(2) << '\n';
 }
 
