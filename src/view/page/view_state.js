@@ -183,8 +183,14 @@ function centreOn(metre, span) {
   setView(metre - width / 2, metre + width / 2);
 }
 
-// A number is kilometres ("36.5", "36,5 km"); anything else names a station, whose area is
-// shown in the middle third of the axis.
+// The span that a jump to a km shows when the view is wider: a few kilometres, enough to
+// read every object's label.
+const jumpSpanMetres = 2000;
+
+// A number is kilometres ("36.5", "36,5 km"), shown in the middle of the axis at the zoom
+// of the view, or closer when the view is wider than a few kilometres (at the whole line a
+// jump would move nothing); anything else names a station, whose area is shown in the
+// middle third of the axis.
 function jump(text) {
   const wanted = text.trim();
   if (wanted === '') {
@@ -192,7 +198,13 @@ function jump(text) {
   }
   const number = wanted.replace(/\s*km$/i, '').replace(',', '.');
   if (/^-?\d+(\.\d+)?$/.test(number)) {
-    centreOn(parseFloat(number) * 1000);
+    const metre = parseFloat(number) * 1000;
+    const axis = state.data.distance;
+    if (metre < axis.from || metre > axis.to) {
+      return false;
+    }
+    state.target = metre;
+    centreOn(metre, Math.min(state.to - state.from, jumpSpanMetres));
     return true;
   }
   const stations = state.data.distance.stations;
