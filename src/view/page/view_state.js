@@ -26,7 +26,7 @@ const colours = {
   slowdown: 'rgba(230, 120, 20, 0.28)',
   slowdownText: '#b35a00',
   warningBoard: '#e67814',
-  board: '#1f5fbf',
+  board: '#5d6f86',
   station: 'rgba(120, 90, 170, 0.22)',
   stationText: '#4b2f86',
   signal: '#b3261e',
@@ -39,9 +39,18 @@ const colours = {
   error: '#b3261e',
   warning: '#e09100',
   hover: 'rgba(11, 87, 208, 0.55)',
+  target: 'rgba(11, 87, 208, 0.9)',
+  cellLine: '#d9dde4',
+  cellLineFaint: '#e3e6eb',
+  pointAdded: '#8e24aa',
+  pointWritten: '#37474f',
+  stationEnd: '#4b2f86',
+  stop: 'rgba(179, 38, 30, 0.45)',
+  stopBack: 'rgba(255, 255, 255, 0.92)',
 };
 const font = '"DejaVu Sans", "Segoe UI", Arial, sans-serif';
-const lanes = ['stations', 'signals', 'indicator boards', 'mountain side', 'curves', 'cab signals', 'km references'];
+const lanes = ['stations', 'signals', 'abbattimento', 'indicator boards', 'mountain side', 'curves', 'cab signals',
+  'km references'];
 
 const canvas = document.getElementById('canvas');
 const context = canvas.getContext('2d');
@@ -64,6 +73,11 @@ const state = {
   redraws: 0,
   generation: 0,
   markers: [],
+  // The marks and labels of the last frame (view_labels.js), the stop's band as drawn, and
+  // the metre of the last jump to a km.
+  placement: null,
+  stopBand: null,
+  target: null,
   objectsByCell: new Map(),
   pointCells: [],
 };
