@@ -10,9 +10,11 @@
 const labelHeight = 13;
 // Two labels keep this many pixels between them; a label may touch a mark.
 const labelGap = 3;
-// Boxes are kept in buckets of this many pixels across, so that a label is tested only
-// against what stands near it.
+// Boxes are kept in buckets of this many pixels across and down, so that a label is tested
+// only against what stands near it: the lanes of a long line hold thousands of marks.
 const bucketPixels = 64;
+const bucketRows = 16;
+const bucketKey = (column, row) => column * 4096 + row;
 
 // What asks for a label first: the stop, then the axis, then the objects, the most telling
 // first.
@@ -43,12 +45,18 @@ function boxesMeet(a, b, gap) {
 
 function keepBox(entry) {
   const buckets = state.placement.buckets;
-  const last = Math.floor(entry.right / bucketPixels);
-  for (let bucket = Math.floor(entry.left / bucketPixels); bucket <= last; bucket++) {
-    if (!buckets.has(bucket)) {
-      buckets.set(bucket, []);
+  const lastColumn = Math.floor(entry.right / bucketPixels);
+  const lastRow = Math.floor(entry.bottom / bucketRows);
+  for (let column = Math.floor(entry.left / bucketPixels); column <= lastColumn; column++) {
+    for (let row = Math.floor(entry.top / bucketRows); row <= lastRow; row++) {
+      const key = bucketKey(column, row);
+      const bucket = buckets.get(key);
+      if (bucket === undefined) {
+        buckets.set(key, [entry]);
+      } else {
+        bucket.push(entry);
+      }
     }
-    buckets.get(bucket).push(entry);
   }
 }
 
@@ -61,11 +69,18 @@ function noteMark(owner, left, top, width, height) {
 
 function blocked(box, owner) {
   const buckets = state.placement.buckets;
-  const last = Math.floor((box.right + labelGap) / bucketPixels);
-  for (let bucket = Math.floor((box.left - labelGap) / bucketPixels); bucket <= last; bucket++) {
-    for (const entry of buckets.get(bucket) || []) {
-      if (entry.label ? boxesMeet(box, entry, labelGap) : entry.owner !== owner && boxesMeet(box, entry, 0)) {
-        return true;
+  const lastColumn = Math.floor((box.right + labelGap) / bucketPixels);
+  const lastRow = Math.floor((box.bottom + labelGap) / bucketRows);
+  for (let column = Math.floor((box.left - labelGap) / bucketPixels); column <= lastColumn; column++) {
+    for (let row = Math.floor((box.top - labelGap) / bucketRows); row <= lastRow; row++) {
+      const bucket = buckets.get(bucketKey(column, row));
+      if (bucket === undefined) {
+        continue;
+      }
+      for (const entry of bucket) {
+        if (entry.label ? boxesMeet(box, entry, labelGap) : entry.owner !== owner && boxesMeet(box, entry, 0)) {
+          return true;
+        }
       }
     }
   }
@@ -83,8 +98,10 @@ function askLabel(request) {
 
 const textWidths = new Map();
 
-function textWidth(c, text) {
-  const key = `${c.font}|${text}`;
+// Setting a context's font, and reading it back, parse a font text each time: the labels
+// set it only when it changes, and key their widths by weight.
+function textWidth(c, text, bold) {
+  const key = bold ? `b|${text}` : text;
   let width = textWidths.get(key);
   if (width === undefined) {
     if (textWidths.size > 20000) {
@@ -110,7 +127,7 @@ function labelBox(place, width, bounds) {
 
 function tryLabel(c, request) {
   for (const text of request.texts) {
-    const width = textWidth(c, text);
+    const width = textWidth(c, text, request.bold);
     for (const place of request.places) {
       if (place.x < request.bounds.left || place.x > request.bounds.right) {
         continue;
@@ -131,8 +148,12 @@ function placeLabels(c) {
   placement.requests.sort((a, b) => a.priority - b.priority);
   c.textAlign = 'left';
   c.textBaseline = 'top';
+  let bold = null;
   for (const request of placement.requests) {
-    c.font = request.bold ? `bold 11px ${font}` : `11px ${font}`;
+    if (Boolean(request.bold) !== bold) {
+      bold = Boolean(request.bold);
+      c.font = bold ? `bold 11px ${font}` : `11px ${font}`;
+    }
     const placed = tryLabel(c, request);
     if (!placed) {
       if (request.anchor !== undefined) {

@@ -85,31 +85,29 @@ function drawPoints(c, top, lane) {
   const points = state.data.line_marks.abbattimento_points;
   const y = top + lane / 2;
   const first = lowerBound(points, state.from, (p) => p.metre);
+  const added = new Path2D();
+  const written = new Path2D();
   let lastColumn = -Infinity;
   for (let i = first; i < points.length && points[i].metre <= state.to; i++) {
-    const point = points[i];
-    const x = Math.round(xOf(point.metre));
+    const x = Math.round(xOf(points[i].metre));
     if (x === lastColumn) {
       continue;
     }
     lastColumn = x;
-    c.beginPath();
-    c.moveTo(x, y - 5);
-    c.lineTo(x + 4, y);
-    c.lineTo(x, y + 5);
-    c.lineTo(x - 4, y);
-    c.closePath();
-    if (point.added) {
-      c.strokeStyle = colours.pointAdded;
-      c.lineWidth = 1.5;
-      c.stroke();
-      c.lineWidth = 1;
-    } else {
-      c.fillStyle = colours.pointWritten;
-      c.fill();
-    }
+    const path = points[i].added ? added : written;
+    path.moveTo(x, y - 5);
+    path.lineTo(x + 4, y);
+    path.lineTo(x, y + 5);
+    path.lineTo(x - 4, y);
+    path.closePath();
     noteMark(`point:${i}`, x - 5, y - 6, 10, 12);
   }
+  c.strokeStyle = colours.pointAdded;
+  c.lineWidth = 1.5;
+  c.stroke(added);
+  c.lineWidth = 1;
+  c.fillStyle = colours.pointWritten;
+  c.fill(written);
 }
 
 function drawIndicatorBoards(c, top, lane) {

@@ -88,22 +88,22 @@ function drawSpeed(c, panel) {
   });
   drawLimit(c, distance.speed, yOf);
   askLimitValues(distance.speed, yOf, bounds);
+  const triangles = new Path2D();
   distance.warnings.forEach(([metre, speed], i) => {
     if (!visible(metre)) {
       return;
     }
     const x = xOf(metre);
-    c.fillStyle = colours.warningBoard;
-    c.beginPath();
-    c.moveTo(x, bottom - 9);
-    c.lineTo(x - 5, bottom + 1);
-    c.lineTo(x + 5, bottom + 1);
-    c.closePath();
-    c.fill();
+    triangles.moveTo(x, bottom - 9);
+    triangles.lineTo(x - 5, bottom + 1);
+    triangles.lineTo(x + 5, bottom + 1);
+    triangles.closePath();
     noteMark(`warning:${i}`, x - 5, bottom - 9, 10, 10);
     askLabel({ owner: `warning:${i}`, priority: labelPriority.warningBoard, texts: [`⚠${speed}`], anchor: metre,
       colour: colours.warningBoard, places: [{ x, y: bottom - 10 - labelHeight, align: 'centre' }], bounds });
   });
+  c.fillStyle = colours.warningBoard;
+  c.fill(triangles);
   let lastColumn = -1;
   distance.boards.forEach(([metre, speed, text], i) => {
     if (!visible(metre)) {

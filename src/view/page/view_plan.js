@@ -153,6 +153,9 @@ function drawMarkers(c, panel) {
     marker.indexes.push(index);
     marker.error = marker.error || d.severity === 'error';
   });
+  c.font = `bold 9px ${font}`;
+  c.textAlign = 'center';
+  c.textBaseline = 'middle';
   for (const marker of byColumn.values()) {
     c.fillStyle = marker.error ? colours.error : colours.warning;
     c.beginPath();
@@ -162,9 +165,6 @@ function drawMarkers(c, panel) {
     c.closePath();
     c.fill();
     c.fillStyle = '#fff';
-    c.font = `bold 9px ${font}`;
-    c.textAlign = 'center';
-    c.textBaseline = 'middle';
     c.fillText('!', marker.x, marker.y + 1);
     noteMark('diagnostics', marker.x - 6, marker.y - 6, 12, 11);
     state.markers.push(marker);
