@@ -15,8 +15,8 @@
 // - "stop": null, or where the compile stopped reading a source, so that what the page shows
 //   from there on is not what the author wrote: {"file", "line", "metre", "diagnostic"}, the
 //   metre where the drawing stops being the author's (the stop's record, else the last record
-//   read before it) and the index of the error that stopped it in "diagnostics" (null when no
-//   error names that line).
+//   of that file that placed an object before it, else the axis's start) and the index of
+//   the error that stopped it in "diagnostics" (null when no error names that line).
 //
 // Nothing here decides what an object is or means: the drawing model, the author's-terms
 // description and the diagnostics are the ones that `plot`, `inspect --summary` and `compile`

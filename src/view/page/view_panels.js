@@ -164,7 +164,8 @@ function drawLimit(c, steps, yOf) {
 // or else below it; the stroke of each change is its mark, which no other label may cover.
 function askLimitValues(steps, yOf, bounds) {
   const first = Math.max(0, lowerBound(steps, state.from, (s) => s[1]));
-  for (let i = first; i < steps.length && steps[i][0] <= state.to; i++) {
+  // A change at the right edge itself tells nothing of what is on screen.
+  for (let i = first; i < steps.length && steps[i][0] < state.to; i++) {
     const [from, , value] = steps[i];
     const before = i > 0 && steps[i - 1][1] === from ? steps[i - 1][2] : null;
     if (before === value) {
