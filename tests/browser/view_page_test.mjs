@@ -322,6 +322,11 @@ test('the page of the built-in scenario, opened from its file', async (t) => {
   });
 
   await t.test('the legend tells the curves, their labels and the markers', async () => {
+    // Home, from outside the jump box, shows the whole line again and forgets the jump.
+    await page.evaluate(() => document.activeElement.blur());
+    const drawn = await page.evaluate(() => window.scenarioView.redraws);
+    await page.keyboard.press('Home');
+    await page.waitForFunction((n) => window.scenarioView.redraws > n, { timeout: patience }, drawn);
     await page.click('#legend-button');
     await page.waitForSelector('#legend:not([hidden])', { timeout: patience });
     const legend = await page.$eval('#legend', (node) => node.textContent);
