@@ -142,10 +142,15 @@ test-windows-beside-fuzz: build windows
 
 test: check-format test-plain lint test-sanitize test-windows-beside-fuzz
 
-# The README's picture of the waiting window, taken by the desktop test under Xvfb.
+# The README's pictures: the waiting window, taken by the desktop test under Xvfb, and the
+# page of `view`, taken by the browser tests.
 screenshot: test-plain
 	mkdir -p docs
 	cp build/screenshots/window.png docs/window.png
+	cp build/screenshots/view-hover-first-signal.png docs/view.png
+	cp build/screenshots/view-stopped.png docs/view-stopped.png
+	cp build/screenshots/view-long-whole-line.png docs/view-long-line.png
+	cp build/screenshots/view-legend.png docs/view-legend.png
 
 check-format: packages
 	@files=$$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 2>/dev/null); \

@@ -16,6 +16,7 @@ status view_data_of_compile(const compile_context& context,
     inputs.train_source = file_name(context.train_source_path());
     inputs.diagnostics = &diagnostics;
     inputs.sources = &context.sources;
+    inputs.extents = &context.extents;
     return make_view_data(inputs, json);
 }
 
@@ -37,6 +38,8 @@ std::string stale_view_data(const std::string& earlier, const std::string& diagn
     }
     data["diagnostics"] = json::parse(diagnostics, nullptr, false);
     data["stale"] = reason;
+    // The stop named an error of the earlier list.
+    data["stop"] = nullptr;
     return data.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

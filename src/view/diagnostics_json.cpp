@@ -1,9 +1,11 @@
 // The compile's errors and warnings for the page, each with the place on the line it concerns:
 // the position that an error code carries, or else the position written in the record on the
-// diagnostic's source line, when a record there placed an object.
+// diagnostic's source line, and where the compile stopped reading a source.
+#include <charconv>
 #include <map>
 #include <utility>
 
+#include "compiler/keywords.h"
 #include "source/code_page.h"
 #include "view/view_json.h"
 
@@ -47,7 +49,89 @@ std::string quoted_line(const view_inputs& inputs, const std::string& file, int 
     return quoted ? std::string(*quoted) : "";
 }
 
+// The record's position on a stop's line or the lines before it: the last record of the file
+// that placed an object, up to the stop.
+std::optional<std::int64_t> last_placed_before(const view_inputs& inputs, const std::string& file,
+                                               std::int32_t line) {
+    std::optional<std::int64_t> metre;
+    std::int32_t found_line = 0;
+    for (const auto& [key, position] : placed_records(inputs)) {
+        if (key.first == file && key.second <= line && key.second >= found_line) {
+            found_line = key.second;
+            metre = position;
+        }
+    }
+    return metre;
+}
+
 }  // namespace
+
+std::optional<std::int64_t> written_position(std::string_view line, bool in_line_file) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view key = line.substr(0, comma);
+    const std::size_t first = key.find_first_not_of(" \t");
+    if (first == std::string_view::npos || key[first] == '-') {
+        return std::nullopt;  // a comment
+    }
+    const keyword* kind = nullptr;
+    for (const keyword* candidate :
+         keywords_read_in(in_line_file ? source_part::line_records : source_part::train_records)) {
+        if (candidate->named_by(key)) {
+            kind = candidate;
+            break;
+        }
+    }
+    if (kind == nullptr || kind->setting || !kind->positioned) {
+        return std::nullopt;
+    }
+    std::string_view value = line.substr(comma + 1);
+    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+    std::int64_t position = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), position);
+    if (error != std::errc{} || end == value.data()) {
+        return std::nullopt;
+    }
+    return position;
+}
+
+json stop_json(const view_inputs& inputs, const json& diagnostics, double from_metre) {
+    if (inputs.extents == nullptr || inputs.diagnostics == nullptr) {
+        return nullptr;
+    }
+    // The line file first: a stop there leaves the train file unread.
+    const reading_extent* stop = nullptr;
+    for (const std::string& source : {inputs.line_source, inputs.train_source}) {
+        for (const reading_extent& extent : *inputs.extents) {
+            if (stop == nullptr && !extent.read_to_end && file_name(extent.path) == source) {
+                stop = &extent;
+            }
+        }
+    }
+    if (stop == nullptr) {
+        return nullptr;
+    }
+    const std::string file = file_name(stop->path);
+    const std::int32_t line = stop->last_read.line;
+    // The error of the stop's line; what a scan past the stop found is not it.
+    json index = nullptr;
+    json metre = nullptr;
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+        const json& d = diagnostics[i];
+        if (d["severity"] == "error" && d["file"] == file && d["line"] == line &&
+            !inputs.diagnostics->at(i).beyond_compiled_part) {
+            index = i;
+            metre = d["metre"];
+        }
+    }
+    if (metre.is_null()) {
+        const std::optional<std::int64_t> placed = last_placed_before(inputs, file, line);
+        metre = placed ? json(*placed) : json(from_metre);
+    }
+    return {{"file", file}, {"line", line}, {"metre", metre}, {"diagnostic", index}};
+}
 
 std::string file_name(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -63,10 +147,15 @@ json diagnostics_json(const view_inputs& inputs) {
     for (const diagnostic& d : *inputs.diagnostics) {
         const std::string file = file_name(d.file);
         std::optional<std::int64_t> metre;
+        const std::string source_line = quoted_line(inputs, d.file, d.range.line);
         if (d.posizione) {
             metre = *d.posizione;
         } else if (const auto found = placed.find({file, d.range.line}); found != placed.end()) {
             metre = found->second;
+        } else {
+            // A record that placed no object (a gradient, a speed limit, a record refused or
+            // read past the stop) still wrote where it stands.
+            metre = written_position(source_line, !file.empty() && file == inputs.line_source);
         }
         json related = json::array();
         for (const diagnostic_note& note : d.related) {
@@ -78,7 +167,7 @@ json diagnostics_json(const view_inputs& inputs) {
                          {"line", d.range.line},
                          {"column", d.range.column},
                          {"message", shown_as_utf8(d.message)},
-                         {"source_line", shown_as_utf8(quoted_line(inputs, d.file, d.range.line))},
+                         {"source_line", shown_as_utf8(source_line)},
                          {"related", std::move(related)},
                          {"metre", metre ? json(*metre) : json(nullptr)}});
     }

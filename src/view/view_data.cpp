@@ -18,18 +18,24 @@ status make_view_data(const view_inputs& inputs, std::string& text) {
         !built.ok()) {
         return built;
     }
-    const json data = {{"title", model.title},
-                       {"subtitle", model.subtitle},
-                       {"route", description.general.route},
-                       {"train", description.general.train},
-                       {"length", description.general.lunghezza_percorso},
-                       {"cell_metres", cell_metres},
-                       {"sources", {inputs.line_source, inputs.train_source}},
-                       {"distance", distance_json(model.distance)},
-                       {"plan", plan_json(model.plan, tables)},
-                       {"adherence", adherence_json(description)},
-                       {"objects", objects_json(description, inputs)},
-                       {"diagnostics", diagnostics_json(inputs)}};
+    json diagnostics = diagnostics_json(inputs);
+    json stop = stop_json(inputs, diagnostics, model.distance.from_metre);
+    const json data = {
+        {"title", model.title},
+        {"subtitle", model.subtitle},
+        {"route", description.general.route},
+        {"train", description.general.train},
+        {"length", description.general.lunghezza_percorso},
+        {"cell_metres", cell_metres},
+        {"sources", {inputs.line_source, inputs.train_source}},
+        {"distance", distance_json(model.distance)},
+        {"plan", plan_json(model.plan, tables)},
+        {"adherence", adherence_json(description)},
+        {"objects", objects_json(description, inputs)},
+        {"kilometre_posts", kilometre_posts_json(description, model.distance.from_metre)},
+        {"line_marks", line_marks_json(description)},
+        {"diagnostics", std::move(diagnostics)},
+        {"stop", std::move(stop)}};
     // Every text is UTF-8 already; a byte that is not would be shown as a replacement
     // character rather than end the page.
     text = data.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "support/compile_test_support.h"
 #include "view/compile_view.h"
 #include "view/page.h"
+#include "view/view_json.h"
 
 namespace scenario::view {
 namespace {
@@ -163,6 +165,94 @@ TEST(ViewData, DiagnosticsStandWhereTheirRecordOrTheirCodePlacesThem) {
     EXPECT_EQ(diagnostics[1]["severity"], "error");
     EXPECT_EQ(diagnostics[1]["code"], "16");
     EXPECT_EQ(diagnostics[1]["metre"], 2100);
+}
+
+// A record that placed no object still stands where it wrote its position: its diagnostic
+// gets the metre from its line, the way the author wrote it.
+TEST(ViewData, RecordLinesGiveTheirWrittenPosition) {
+    struct line_case {
+        const char* line;
+        bool in_line_file;
+        std::optional<std::int64_t> position;
+    };
+    const line_case cases[] = {
+        {"velocita' limite , 42150    ,  150, 7", false, 42150},
+        {"pendenza  , 300    , 4", true, 300},
+        {"segnale,   1000, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0", false, 1000},
+        {"- segnale, 1000 is a comment", false, std::nullopt},
+        {"sabbia,    300", false, std::nullopt},          // a value, no position
+        {"pendenza  , 300    , 4", false, std::nullopt},  // no record of the train file
+        {"segnale,   mille, 1", false, std::nullopt},     // no number where the position goes
+        {"segnale   1000", false, std::nullopt},          // no field after the key
+    };
+    for (const line_case& c : cases) {
+        EXPECT_EQ(written_position(c.line, c.in_line_file), c.position) << c.line;
+    }
+    std::string train = builtin_train();
+    const std::string limit = "velocita' limite , 42150    ,  150";
+    train.insert(train.find(limit) + limit.size(), std::string(100, ' ') + ", 7");
+    const nlohmann::json data = data_of(builtin_line(), train);
+    ASSERT_EQ(data["diagnostics"].size(), 1U) << data["diagnostics"].dump(1);
+    EXPECT_EQ(data["diagnostics"][0]["code"], "surplus-values");
+    EXPECT_EQ(data["diagnostics"][0]["metre"], 42150);
+    EXPECT_TRUE(data["stop"].is_null());
+}
+
+// An error that ends the reading of the train file: the page is told where the drawing stops
+// being what the author wrote, and which error says so.
+TEST(ViewData, AStopNamesItsLineItsMetreAndItsError) {
+    std::string train = builtin_train();
+    // A second signal in the cell of the one at 40800: error 16, and the reading ends there.
+    const std::size_t second = train.find("segnale,  42150,");
+    ASSERT_NE(second, std::string::npos);
+    train.replace(second, 16, "segnale,  40800,");
+    const nlohmann::json data = data_of(builtin_line(), train);
+    const nlohmann::json& stop = data["stop"];
+    ASSERT_TRUE(stop.is_object()) << data["diagnostics"].dump(1);
+    EXPECT_EQ(stop["file"], "Valdora_Rova_5284-.txt");
+    EXPECT_EQ(stop["metre"], 40800);
+    ASSERT_TRUE(stop["diagnostic"].is_number());
+    const nlohmann::json& error = data["diagnostics"][stop["diagnostic"].get<std::size_t>()];
+    EXPECT_EQ(error["code"], "16");
+    EXPECT_EQ(error["line"], stop["line"]);
+    // What the train file placed after the stop is not on the page.
+    for (const nlohmann::json& signal : data["distance"]["signals"]) {
+        EXPECT_LE(signal.get<double>(), 40800.0);
+    }
+    EXPECT_TRUE(data_of(builtin_line(), builtin_train())["stop"].is_null());
+}
+
+TEST(ViewData, KilometrePostsReadFromTheReferencesOrAsTheDistance) {
+    EXPECT_EQ(data_of(builtin_line(), builtin_train())["kilometre_posts"], nlohmann::json::array());
+    std::string line = builtin_line();
+    const std::string uno = "progressiva chilometrica uno,    0,    0,    0";
+    const std::string due = "progressiva chilometrica due,    0,    0,    0";
+    line.replace(line.find(uno), uno.size(), "progressiva chilometrica uno, 10000, 150000, 0");
+    line.replace(line.find(due), due.size(), "progressiva chilometrica due, 50000, 190500, 0");
+    // Before the first reference the posts count from it; from each reference on, from it.
+    EXPECT_EQ(
+        data_of(line, builtin_train())["kilometre_posts"],
+        nlohmann::json::parse(R"([{"from":0,"reads":140000},{"from":50000,"reads":190500}])"));
+}
+
+TEST(ViewData, LineMarksTellTheAddedPointsFromTheAuthorsAndEndTheStations) {
+    std::string train = builtin_train();
+    const std::string header = "[rallentamenti]";
+    train.insert(train.find(header) + header.size(), "\r\nabbattimento, 20000, 120");
+    const nlohmann::json data = data_of(builtin_line(), train);
+    std::map<std::int64_t, bool> added;
+    for (const nlohmann::json& point : data["line_marks"]["abbattimento_points"]) {
+        added[point["metre"].get<std::int64_t>()] = point["added"].get<bool>();
+    }
+    ASSERT_TRUE(added.contains(20000)) << data["line_marks"].dump();
+    EXPECT_FALSE(added[20000]);
+    // The points around the slowdown at 36500 m, before and inside it.
+    EXPECT_TRUE(added[36000]);
+    EXPECT_TRUE(added[36300]);
+    const nlohmann::json& ends = data["line_marks"]["station_ends"];
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends[0]["station"], "VALDORA S.M.N.");
+    EXPECT_EQ(ends[0]["metre"], 300);
 }
 
 TEST(ViewPage, NoTextOfTheDataOrTitleEndsItsElementOrTakesAnotherPlace) {

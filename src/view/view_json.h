@@ -1,7 +1,9 @@
 // The parts of the page's data, each a JSON value built from one of the models it shows.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,22 @@ json adherence_json(const scenario_description& description);
 
 // The diagnostics, each with its place on the line where one can be told.
 json diagnostics_json(const view_inputs& inputs);
+
+// Where the compile stopped reading a source, with the index of its error in `diagnostics`
+// (diagnostics_json's), or null when every source was read to its end. `from_metre` stands
+// for a stop that no record places.
+json stop_json(const view_inputs& inputs, const json& diagnostics, double from_metre);
+
+// The position that a record's line wrote, when the line holds a record that takes a position
+// first: the place of a diagnostic whose record placed no object (a gradient, a speed limit,
+// a record that was refused).
+std::optional<std::int64_t> written_position(std::string_view line, bool in_line_file);
+
+// The kilometre posts' stretches from `from_metre` on (view_data.h), none where the posts read
+// the distance.
+json kilometre_posts_json(const scenario_description& description, double from_metre);
+// The "abbattimento" points with whether the compile added them, and the stations' end cells.
+json line_marks_json(const scenario_description& description);
 
 // The name of a source file, without its folder, as the page names it.
 std::string source_name(const view_inputs& inputs, source_file file);

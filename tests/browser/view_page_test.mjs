@@ -16,6 +16,8 @@ import puppeteer from 'puppeteer-core';
 
 const builder = process.env.SCENARIO_BUILDER;
 const screenshots = process.env.SCENARIO_SCREENSHOTS;
+// The generator of the scenario of a long line (bench/), when the build has it.
+const generator = process.env.SCENARIO_GENERATOR;
 const route = 'Valdora_Rova';
 const train = '5284';
 const trainFile = `${route}_${train}-.txt`;
@@ -96,6 +98,54 @@ async function pageX(page, metre) {
 async function cardText(page) {
   await page.waitForSelector('#card:not([hidden])', { timeout: patience });
   return page.$eval('#card', (card) => card.textContent);
+}
+
+// The labels of the last frame, checked pairwise: no label meets another label, nor the mark
+// of another object. `where` names the view in a failure.
+async function assertLabelsCoverNothing(page, where) {
+  const placement = await page.evaluate(() => window.scenarioView.placement);
+  const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  const faults = [];
+  placement.labels.forEach((label, i) => {
+    for (const other of placement.labels.slice(i + 1)) {
+      if (meet(label, other)) {
+        faults.push(`"${label.text}" over the label "${other.text}"`);
+      }
+    }
+    for (const mark of placement.marks) {
+      if (mark.owner !== label.owner && meet(label, mark)) {
+        faults.push(`"${label.text}" (${label.owner}) over the mark of ${mark.owner}`);
+      }
+    }
+  });
+  assert.deepEqual(faults.slice(0, 5), [], `${where}: ${faults.length} labels cover something`);
+  assert.ok(placement.labels.length > 0, `${where}: some labels are drawn`);
+  return placement;
+}
+
+// The view of a jump typed into the box, once drawn.
+async function typeJump(page, text) {
+  await page.click('#jump-to', { clickCount: 3 });
+  await page.keyboard.type(text);
+  const drawn = await page.evaluate(() => window.scenarioView.redraws);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => window.scenarioView.redraws > n, { timeout: patience }, drawn);
+  return page.evaluate(() => window.scenarioView.view);
+}
+
+async function showWholeLine(page) {
+  const axis = await page.evaluate(() => window.scenarioView.data.distance);
+  await showRange(page, axis.from, axis.to);
+}
+
+// The colour of the canvas at a point of the page.
+async function colourAt(page, x, y) {
+  const origin = await canvasOrigin(page);
+  return page.evaluate((px, py) => {
+    const canvas = document.getElementById('canvas');
+    const ratio = canvas.width / canvas.getBoundingClientRect().width;
+    return Array.from(canvas.getContext('2d').getImageData(px * ratio, py * ratio, 1, 1).data);
+  }, x - origin.x, y - origin.y);
 }
 
 before(async () => {
@@ -208,6 +258,86 @@ test('the page of the built-in scenario, opened from its file', async (t) => {
     assert.ok(Math.abs(out.to - out.from - 2 * (dragged.to - dragged.from)) < 1);
   });
 
+  await t.test('labels cover no other label and no other object\'s mark, at the whole line and three zooms', async () => {
+    await page.mouse.move(5, 5);
+    await showWholeLine(page);
+    const whole = await assertLabelsCoverNothing(page, 'the whole line');
+    assert.ok(whole.marks.some((m) => m.owner.startsWith('signal:')), 'the signals are marks');
+    assert.ok(whole.dropped.length > 0, 'at the whole line some labels find no room');
+    for (const [from, to] of [[30000, 45000], [33000, 37000], [36000, 36600]]) {
+      await showRange(page, from, to);
+      await assertLabelsCoverNothing(page, `${from}-${to} m`);
+    }
+  });
+
+  await t.test('the limit tells its value at each change, and a slowdown its speed', async () => {
+    await showRange(page, 17000, 23000);
+    const texts = (await page.evaluate(() => window.scenarioView.placement)).labels
+      .filter((l) => l.owner.startsWith('limit:')).map((l) => l.text);
+    // The changes at 17000, 18600, 20800 and 22150 m.
+    for (const value of ['100', '90', '80']) {
+      assert.ok(texts.includes(value), `the limit ${value} is labelled, among ${texts}`);
+    }
+    await showRange(page, 36000, 37000);
+    const slowdown = (await page.evaluate(() => window.scenarioView.placement)).labels
+      .filter((l) => l.owner.startsWith('slowdown:')).map((l) => l.text);
+    assert.deepEqual(slowdown, ['80']);
+  });
+
+  await t.test('the 50 m cells are drawn once they can be told apart', async () => {
+    const gradient = await page.evaluate(() => window.scenarioView.layout.gradient);
+    const origin = await canvasOrigin(page);
+    const y = origin.y + gradient.top + 3;
+    const cellLineAt = async () => {
+      const x = Math.round(await pageX(page, 36050));
+      const [on, beside] = [await colourAt(page, x, y), await colourAt(page, x + 5, y)];
+      return on.join() !== beside.join();
+    };
+    await showRange(page, 36000, 36600);
+    assert.ok(await cellLineAt(), 'a line at 36050 m in a 600 m view');
+    await showRange(page, 0, 40000);
+    assert.ok(!(await cellLineAt()), 'no cell line in a 40 km view');
+  });
+
+  await t.test('the jump box takes a km and a station at the whole-line view', async () => {
+    await showWholeLine(page);
+    const km = await typeJump(page, '36,5 km');
+    assert.ok(Math.abs((km.from + km.to) / 2 - 36500) < 1, `centred on 36.5 km: ${JSON.stringify(km)}`);
+    assert.ok(km.to - km.from <= 2000, 'closer than the whole line');
+    await showWholeLine(page);
+    const empoli = await typeJump(page, 'empoli');
+    const station = await page.evaluate(() => window.scenarioView.data.distance.stations.find((s) => s[3] === 'EMPOLI'));
+    assert.ok(empoli.from < station[0] && empoli.to > station[1], 'the whole area of EMPOLI is shown');
+    assert.ok(empoli.to - empoli.from < 10000);
+  });
+
+  await t.test('a label left out at the whole line is told by the card where it stands', async () => {
+    await showWholeLine(page);
+    const { dropped } = await page.evaluate(() => window.scenarioView.placement);
+    const station = dropped.find((d) => d.owner.startsWith('station:'));
+    assert.ok(station, 'a station\'s label is left out at the whole line');
+    await page.mouse.move(await pageX(page, station.metre), await laneY(page, 0));
+    assert.ok((await cardText(page)).includes(station.text), `the card tells "${station.text}"`);
+    await page.mouse.move(5, 5);
+  });
+
+  await t.test('the legend tells the curves, their labels and the markers', async () => {
+    // Home, from outside the jump box, shows the whole line again and forgets the jump.
+    await page.evaluate(() => document.activeElement.blur());
+    const drawn = await page.evaluate(() => window.scenarioView.redraws);
+    await page.keyboard.press('Home');
+    await page.waitForFunction((n) => window.scenarioView.redraws > n, { timeout: patience }, drawn);
+    await page.click('#legend-button');
+    await page.waitForSelector('#legend:not([hidden])', { timeout: patience });
+    const legend = await page.$eval('#legend', (node) => node.textContent);
+    for (const wanted of [/curve to the right/, /curve to the left/, /R 1000 s/, /error of the compile/, /posts read/, /abbattimento point that the compile added/]) {
+      assert.match(legend, wanted);
+    }
+    await screenshot(page, 'view-legend');
+    await page.click('#legend-button');
+    await page.waitForSelector('#legend', { hidden: true, timeout: patience });
+  });
+
   await t.test('jumping to EMPOLI centres its area', async () => {
     await page.mouse.move(5, 5);
     await page.click('#jump-to', { clickCount: 3 });
@@ -224,6 +354,135 @@ test('the page of the built-in scenario, opened from its file', async (t) => {
     assert.ok(view.from < station[0] && view.to > station[1], 'the whole area is shown');
     await screenshot(page, 'view-jump-empoli');
   });
+  await page.close();
+});
+
+test('the page of the 1,000,000 m line: labels at the whole line and three zooms, and the jump box', { skip: !generator && 'no generator of the long line in this build' }, async (t) => {
+  const folder = join(work, 'long');
+  mkdirSync(folder, { recursive: true });
+  const generated = spawnSync(generator, [folder, '1000000'], { encoding: 'utf8', timeout: patience });
+  assert.equal(generated.status, 0, generated.stderr);
+  const out = join(work, 'long.html');
+  const written = run(['view', '--dir', folder, '--route', 'Lunga', '--train', '9000', '--out', out]);
+  assert.equal(written.status, 0, written.stderr);
+  const { page, faults } = await openPage(pathToFileURL(out).href);
+
+  await t.test('labels cover no other label and no other object\'s mark', async () => {
+    const whole = await assertLabelsCoverNothing(page, 'the whole line');
+    assert.ok(whole.marks.length > 500, `the marks of the whole line are noted: ${whole.marks.length}`);
+    await screenshot(page, 'view-long-whole-line');
+    for (const [from, to] of [[400000, 500000], [495000, 505000], [499000, 500000]]) {
+      await showRange(page, from, to);
+      await assertLabelsCoverNothing(page, `${from}-${to} m`);
+    }
+    await screenshot(page, 'view-long-one-km');
+  });
+
+  await t.test('the jump box takes a km and a station at the whole-line view', async () => {
+    await showWholeLine(page);
+    const km = await typeJump(page, '750.25');
+    assert.ok(Math.abs((km.from + km.to) / 2 - 750250) < 1, JSON.stringify(km));
+    await showWholeLine(page);
+    const named = await typeJump(page, 'STAZIONE 20');
+    const station = await page.evaluate(() => window.scenarioView.data.distance.stations.find((s) => s[3] === 'STAZIONE 20'));
+    assert.ok(named.from < station[0] && named.to > station[1] && named.to - named.from < 10000, JSON.stringify(named));
+  });
+  assert.deepEqual(faults.console, []);
+  await page.close();
+});
+
+test('a compile that stops: the span it did not read as written, linked to its error', async (t) => {
+  const folder = join(work, 'stopped');
+  sources(folder);
+  const trainPath = join(folder, trainFile);
+  const linePath = join(folder, `${route}_linea.txt`);
+  // A second signal in the cell of the one at 40800 m: error 16, which ends the reading of
+  // the train file there. Before it, one value too many far along a speed limit's line: a
+  // warning at a record that places no object. And kilometre references for the posts.
+  const train = readFileSync(trainPath, 'latin1')
+    .replace("velocita' limite , 42150    ,  150", `velocita' limite , 42150    ,  150${' '.repeat(100)}, 7`)
+    .replace('segnale,  42150,', 'segnale,  40800,');
+  writeFileSync(trainPath, train, 'latin1');
+  const line = readFileSync(linePath, 'latin1')
+    .replace('progressiva chilometrica uno,    0,    0,    0', 'progressiva chilometrica uno, 10000, 150000, 0')
+    .replace('progressiva chilometrica due,    0,    0,    0', 'progressiva chilometrica due, 50000, 190500, 0');
+  writeFileSync(linePath, line, 'latin1');
+  const out = join(work, 'stopped.html');
+  const written = writeView(folder, out);
+  assert.equal(written.status, 1, written.stderr);
+  const { page, faults } = await openPage(pathToFileURL(out).href);
+  const data = await page.evaluate(() => window.scenarioView.data);
+  const error = data.diagnostics.findIndex((d) => d.code === '16');
+  assert.ok(error >= 0, 'error 16 is listed');
+
+  await t.test('a hatched band runs from the stop to the end, labelled with its error', async () => {
+    const band = await page.evaluate(() => window.scenarioView.stopBand);
+    assert.ok(band, 'the band is drawn');
+    assert.ok(Math.abs(band.left - (await page.evaluate(() => window.scenarioView.xOf(40800)))) < 1);
+    assert.ok(Math.abs(band.right - (await page.evaluate((m) => window.scenarioView.xOf(m), data.distance.to))) < 1);
+    const placement = await assertLabelsCoverNothing(page, 'the whole line, stopped');
+    const label = placement.labels.find((l) => l.owner === 'stop');
+    assert.ok(label, 'the band is labelled');
+    assert.match(label.text, /stopped at Valdora_Rova_5284-\.txt:87 \(error 16\)/);
+    await page.mouse.move(await pageX(page, 60000), await laneY(page, 1));
+    assert.match(await cardText(page), /Not what the sources say from 40\.800 km on: the compile stopped reading Valdora_Rova_5284-\.txt at line 87: error 16/);
+    await screenshot(page, 'view-stopped');
+  });
+
+  await t.test('a click on the band opens the error; the error\'s entry in the list brings the band into view', async () => {
+    const x = await pageX(page, 60000);
+    const y = await laneY(page, 4);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForSelector('#message:not([hidden])', { timeout: patience });
+    const message = await page.$eval('#message', (node) => node.textContent);
+    assert.match(message, /error 16/);
+    assert.match(message, /It ended the reading/);
+    await page.keyboard.press('Escape');
+    await showRange(page, 0, 3000);
+    await page.click('#messages-button');
+    await page.waitForSelector('#messages:not([hidden])', { timeout: patience });
+    const drawn = await page.evaluate(() => window.scenarioView.redraws);
+    await page.$$eval('#messages .item.stops', (items) => items[0].click());
+    await page.waitForFunction((n) => window.scenarioView.redraws > n, { timeout: patience }, drawn);
+    const view = await page.evaluate(() => window.scenarioView.view);
+    assert.ok(view.from < 40800 && 40800 < view.to, JSON.stringify(view));
+    assert.ok(await page.evaluate(() => window.scenarioView.stopBand !== null));
+  });
+
+  await t.test('every diagnostic with a place has its marker, and the caret of a long line shows', async () => {
+    await showWholeLine(page);
+    const placed = data.diagnostics.filter((d) => d.metre !== null).length;
+    assert.equal(placed, data.diagnostics.length, 'the warning at the speed limit\'s line has its place');
+    const markers = await page.evaluate(() => window.scenarioView.markers);
+    assert.equal(markers.reduce((sum, m) => sum + m.count, 0), placed);
+    await page.click('#messages-button');
+    await page.waitForSelector('#messages:not([hidden])', { timeout: patience });
+    const quoted = await page.$$eval('#messages .item', (items) => items.map((item) => {
+      const pre = item.querySelector('pre');
+      return { message: item.textContent, text: pre.textContent, fits: pre.scrollWidth <= pre.clientWidth };
+    }));
+    const warning = quoted.find((q) => q.message.includes("velocita' limite record at 42150 m"));
+    assert.ok(warning, 'the speed limit\'s warning is listed');
+    const [shown, caret] = warning.text.split('\n');
+    assert.equal(shown[caret.indexOf('^')], '7', `the caret points at the surplus value:\n${warning.text}`);
+    assert.ok(warning.fits, 'the quoted line fits its box');
+    await screenshot(page, 'view-stopped-messages');
+    await page.keyboard.press('Escape');
+  });
+
+  await t.test('the axis tells the kilometre posts\' reading beside the distance', async () => {
+    await showRange(page, 45000, 55000);
+    const posts = (await page.evaluate(() => window.scenarioView.placement)).labels.filter((l) => l.owner === 'posts');
+    const at = (text) => posts.find((l) => l.text === text);
+    assert.ok(at('190+000') && at('191+000'), posts.map((l) => l.text).join(' '));
+    // From the reference at 50000 m the posts read 190+500: 191+000 stands at 50500 m.
+    const x = await page.evaluate(() => window.scenarioView.xOf(50500));
+    const label = at('191+000');
+    assert.ok(Math.abs((label.left + label.right) / 2 - x) < 2);
+  });
+  assert.deepEqual(faults.console, []);
   await page.close();
 });
 
@@ -307,9 +566,12 @@ test('with --serve, editing a source redraws the open page with the new object, 
       }));
     };
     const beforeBreak = await page.evaluate(() => window.scenarioView.generation);
+    const canvasBox = () => page.$eval('#canvas', (node) => JSON.stringify(node.getBoundingClientRect()));
+    const drawingBefore = await canvasBox();
     writeFileSync(lineFile, line.replace('[generale]', '[generali]'), 'latin1');
     const broken = await stale(beforeBreak);
     assert.match(broken.banner, /^Not redrawn: there is no line to show/);
+    assert.equal(await canvasBox(), drawingBefore, 'the banner moves nothing of the drawing');
     assert.match(broken.count, /^1 error/);
     assert.deepEqual(broken.view, { from: 36000, to: 37000 });
     await screenshot(page, 'view-served-no-line');

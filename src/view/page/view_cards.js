@@ -1,5 +1,7 @@
 // The cards: what a cell holds under the pointer, with the source line that placed each object,
-// and the compile's errors and warnings, one marker's messages or the whole list.
+// the labels left out there and whether the compile read it as written; and the compile's
+// errors and warnings, one marker's messages or the whole list, each source line cut so that
+// its caret shows.
 'use strict';
 
 // ---- the hover card -------------------------------------------------------------------------
@@ -76,7 +78,17 @@ function showCard(x, y) {
   const metre = (cell - 1) * data.cell_metres;
   state.pointer.snapX = xOf(metre);
   card.replaceChildren();
-  card.appendChild(element('h2', '', `cell ${cell} · ${(metre / 1000).toFixed(3)} km (${metre} m)`));
+  const posts = postsAt(metre);
+  const reading = posts === null ? '' : ` · posts ${postsText(posts)}`;
+  card.appendChild(element('h2', '', `cell ${cell} · ${(metre / 1000).toFixed(3)} km (${metre} m)${reading}`));
+  const stop = data.stop;
+  if (stop && stop.metre !== null && metre >= stop.metre) {
+    card.appendChild(element('div', 'stop', stopText(stop)));
+  }
+  const hidden = droppedNear(x).map((d) => d.text);
+  if (hidden.length > 0) {
+    card.appendChild(element('div', 'hidden-labels', `not labelled at this zoom: ${[...new Set(hidden)].join(' · ')}`));
+  }
   const series = [];
   const gradient = stepValue(data.distance.gradient, metre);
   const speed = stepValue(data.distance.speed, metre);
@@ -120,6 +132,36 @@ function hideCard() {
 
 // ---- diagnostics -------------------------------------------------------------------------
 
+// What a stop means for the drawing, in a card or beside its error.
+function stopText(stop) {
+  const d = stop.diagnostic !== null ? state.data.diagnostics[stop.diagnostic] : null;
+  const error = d ? `: ${d.severity}${d.code ? ` ${d.code}` : ''}, ${d.message}` : '';
+  return `Not what the sources say from ${(stop.metre / 1000).toFixed(3)} km on: the compile stopped reading ` +
+    `${stop.file} at line ${stop.line}${error}`;
+}
+
+// The source lines that a message quotes are cut around the column it points at, so that
+// the caret under it is always in sight.
+const quotedColumns = 56;
+
+function quotedExcerpt(line, column) {
+  const text = line.replace(/\t/g, ' ');
+  if (text.length <= quotedColumns) {
+    return { text, column };
+  }
+  // The column's character stands two thirds along the excerpt; "..." stands for what is cut.
+  const wanted = Math.max(column - 1, 0);
+  const start = Math.max(0, Math.min(wanted - Math.floor((quotedColumns * 2) / 3), text.length - quotedColumns));
+  let shown = text.slice(start, start + quotedColumns);
+  if (start > 0) {
+    shown = `...${shown.slice(3)}`;
+  }
+  if (start + quotedColumns < text.length) {
+    shown = `${shown.slice(0, -3)}...`;
+  }
+  return { text: shown, column: column > 0 ? column - start : 0 };
+}
+
 function messageNode(d) {
   const node = element('div', 'item');
   const head = element('div');
@@ -133,10 +175,25 @@ function messageNode(d) {
     node.appendChild(element('div', 'related', `${note} (${file}:${line})`));
   }
   if (d.source_line) {
-    const caret = d.column > 0 ? `\n${' '.repeat(d.column - 1)}^` : '';
-    node.appendChild(element('pre', '', d.source_line + caret));
+    const excerpt = quotedExcerpt(d.source_line, d.column);
+    const caret = excerpt.column > 0 ? `\n${' '.repeat(excerpt.column - 1)}^` : '';
+    node.appendChild(element('pre', '', excerpt.text + caret));
+  }
+  const stop = state.data.stop;
+  if (stop && stop.diagnostic !== null && state.data.diagnostics[stop.diagnostic] === d && stop.metre !== null) {
+    node.classList.add('stops');
+    node.appendChild(element('div', 'stop',
+      `It ended the reading: the hatched span from ${(stop.metre / 1000).toFixed(3)} km on is not what the sources say.`));
   }
   return node;
+}
+
+// The stop's span in view: its start a quarter across the axis, at the zoom of the view or
+// closer.
+function showStop() {
+  const stop = state.data.stop;
+  const span = Math.min(state.to - state.from, 4 * jumpSpanMetres);
+  setView(stop.metre - span / 4, stop.metre + (span * 3) / 4);
 }
 
 function openMessages(indexes, x, y) {
@@ -171,11 +228,17 @@ messagesButton.addEventListener('click', () => {
     return;
   }
   messageList.replaceChildren();
-  state.data.diagnostics.forEach((d) => {
+  const stop = state.data.stop;
+  state.data.diagnostics.forEach((d, index) => {
     const node = messageNode(d);
-    if (d.metre !== null) {
+    if (stop && stop.diagnostic === index && stop.metre !== null) {
       node.addEventListener('click', () => {
-        centreOn(d.metre, Math.min(state.to - state.from, 2000));
+        showStop();
+        messageList.hidden = true;
+      });
+    } else if (d.metre !== null) {
+      node.addEventListener('click', () => {
+        centreOn(d.metre, Math.min(state.to - state.from, jumpSpanMetres));
         messageList.hidden = true;
       });
     }

@@ -1,6 +1,6 @@
 // The page's frame of drawing: one redraw per animation frame at most, measured with
-// performance marks; the panels' places; labels that never overlap; the kilometre axis; and
-// the reduction of a series to one minimum and maximum per pixel column.
+// performance marks; the panels' places; the kilometre axis with the posts' reading and the
+// 50 m cells; and the reduction of a series to one minimum and maximum per pixel column.
 'use strict';
 
 // ---- drawing -------------------------------------------------------------------------------
@@ -15,7 +15,8 @@ function layoutPanels(width, height) {
   const top = 8;
   const planHeight = Math.max(120, Math.round(height * 0.3));
   const axisTop = top + planHeight + 10;
-  const axisHeight = 46;
+  // The axis: the distance, the posts' reading and the markers of the diagnostics.
+  const axisHeight = 62;
   const rest = height - axisTop - axisHeight - 8;
   const gradientHeight = Math.max(60, Math.round(rest * 0.22));
   const speedHeight = Math.max(80, Math.round(rest * 0.3));
@@ -53,12 +54,17 @@ function draw() {
   const c = context;
   c.clearRect(0, 0, state.width, state.height);
   state.layout = layoutPanels(state.width, state.height);
+  state.placement = newPlacement();
+  // Every mark first, then the labels around them.
   drawPlan(c, state.layout.plan);
   drawAxis(c, state.layout.axis);
   drawGradient(c, state.layout.gradient);
   drawSpeed(c, state.layout.speed);
   drawObjects(c, state.layout.objects);
+  drawStop(c, state.layout);
   drawMarkers(c, state.layout.axis);
+  placeLabels(c);
+  drawTarget(c);
   drawPointer(c);
   state.redraws += 1;
   performance.measure('scenario-redraw', 'scenario-redraw-start');
@@ -71,6 +77,7 @@ function draw() {
 function panelFrame(c, panel, title) {
   c.fillStyle = colours.grid;
   c.fillRect(margin.left, panel.top, axisWidth(), panel.height);
+  drawCellLines(c, panel.top, panel.height);
   c.fillStyle = colours.text;
   c.font = `bold 11px ${font}`;
   c.textBaseline = 'top';
@@ -83,48 +90,6 @@ function clipTo(c, panel) {
   c.beginPath();
   c.rect(margin.left, panel.top, axisWidth(), panel.height);
   c.clip();
-}
-
-// Labels that never overlap: each row of labels keeps the stretches of pixels it has given
-// out, and a label that would touch one is left out. Callers offer the labels that matter
-// most first; as the reader zooms out, fewer fit.
-function labelRow() {
-  const taken = [];
-  return {
-    place(left, right) {
-      for (const [a, b] of taken) {
-        if (left < b + 4 && right > a - 4) {
-          return false;
-        }
-      }
-      taken.push([left, right]);
-      return true;
-    },
-  };
-}
-
-function drawLabel(c, row, text, x, y, align, colour) {
-  const width = c.measureText(text).width;
-  let left = x - width / 2;
-  if (align === 'left') {
-    left = x + 3;
-  }
-  if (x < margin.left || x > state.width - margin.right) {
-    return false;
-  }
-  // A label of an object near an edge of the axis is moved inside it whole.
-  left = Math.min(Math.max(left, margin.left + 2), state.width - margin.right - width - 2);
-  const right = left + width;
-  if (!row.place(left, right)) {
-    return false;
-  }
-  c.fillStyle = colours.text;
-  if (colour) {
-    c.fillStyle = colour;
-  }
-  c.textAlign = 'left';
-  c.fillText(text, left, y);
-  return true;
 }
 
 // Kilometre ticks: 1, 2 or 5 times a power of ten metres, a label at least 90 pixels apart.
@@ -146,30 +111,98 @@ function kmText(metre, step) {
   return `${(metre / 1000).toFixed(digits)} km`;
 }
 
+// A reading of the kilometre posts as the posts show it: "150+350".
+function postsText(metres) {
+  const sign = metres < 0 ? '-' : '';
+  const whole = Math.abs(Math.round(metres));
+  return `${sign}${Math.floor(whole / 1000)}+${String(whole % 1000).padStart(3, '0')}`;
+}
+
+// Where the posts read `reading` metres within a stretch (view_data.h: kilometre_posts).
+function postsStretches() {
+  const stretches = state.data.kilometre_posts || [];
+  return stretches.map((s, i) => ({
+    from: s.from,
+    to: i + 1 < stretches.length ? stretches[i + 1].from : Infinity,
+    reads: s.reads,
+  }));
+}
+
+function postsAt(metre) {
+  let reading = null;
+  for (const s of postsStretches()) {
+    if (metre >= s.from || reading === null) {
+      reading = s.reads + (metre - s.from);
+    }
+  }
+  return reading;
+}
+
+function cellPixels() {
+  return (state.data.cell_metres / (state.to - state.from)) * axisWidth();
+}
+
+// The 50 m cells' bounds, once a cell is wide enough to be told apart.
+function drawCellLines(c, top, height) {
+  const pixels = cellPixels();
+  if (pixels < 6) {
+    return;
+  }
+  const cell = state.data.cell_metres;
+  c.fillStyle = pixels >= 20 ? colours.cellLine : colours.cellLineFaint;
+  for (let m = Math.ceil(state.from / cell) * cell; m <= state.to; m += cell) {
+    c.fillRect(Math.round(xOf(m)), top, 1, height);
+  }
+}
+
 function drawAxis(c, panel) {
   const step = tickStep();
+  const right = state.width - margin.right;
+  const bounds = { left: margin.left, right, top: panel.top, bottom: panel.top + panel.height };
   c.strokeStyle = colours.axis;
   c.fillStyle = colours.axis;
   c.lineWidth = 1;
   c.beginPath();
   c.moveTo(margin.left, panel.top + 0.5);
-  c.lineTo(state.width - margin.right, panel.top + 0.5);
+  c.lineTo(right, panel.top + 0.5);
   c.stroke();
-  c.font = `11px ${font}`;
+  drawCellLines(c, panel.top, 3);
+  c.font = `10px ${font}`;
+  c.textAlign = 'right';
   c.textBaseline = 'top';
-  const row = labelRow();
+  c.fillStyle = colours.faint;
+  c.fillText('distance', margin.left - 4, panel.top + 8);
+  const stretches = postsStretches();
+  if (stretches.length > 0) {
+    c.fillStyle = colours.reference;
+    c.fillText('posts read', margin.left - 4, panel.top + 24);
+  }
+  c.fillStyle = colours.axis;
   for (let m = Math.ceil(state.from / step) * step; m <= state.to; m += step) {
     const x = Math.round(xOf(m)) + 0.5;
-    c.beginPath();
-    c.moveTo(x, panel.top);
-    c.lineTo(x, panel.top + 5);
-    c.stroke();
-    drawLabel(c, row, kmText(m, step), x, panel.top + 7, 'centre', colours.axis);
+    c.fillRect(x - 0.5, panel.top, 1, 5);
+    askLabel({ owner: 'axis', priority: labelPriority.axis, texts: [kmText(m, step)],
+      places: [{ x, y: panel.top + 6, align: 'centre' }], bounds, colour: colours.axis });
+  }
+  // The posts' reading at its own round values, stretch by stretch: a reference can make
+  // the posts jump.
+  for (const s of stretches) {
+    const from = Math.max(s.from, state.from);
+    const to = Math.min(s.to, state.to);
+    const first = s.reads + (from - s.from);
+    for (let p = Math.ceil(first / step) * step; p - s.reads + s.from <= to; p += step) {
+      const x = Math.round(xOf(s.from + (p - s.reads))) + 0.5;
+      c.fillStyle = colours.reference;
+      c.fillRect(x - 0.5, panel.top + 20, 1, 3);
+      askLabel({ owner: 'posts', priority: labelPriority.posts, texts: [postsText(p)],
+        places: [{ x, y: panel.top + 22, align: 'centre' }], bounds, colour: colours.reference });
+    }
   }
   const end = state.data.distance.line_end;
   if (end !== null && end >= state.from && end <= state.to) {
     c.fillStyle = colours.text;
     c.fillRect(Math.round(xOf(end)), panel.top - 4, 2, 10);
+    noteMark('line end', Math.round(xOf(end)), panel.top - 4, 2, 10);
   }
 }
 

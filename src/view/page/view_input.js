@@ -85,7 +85,22 @@ canvas.addEventListener('pointermove', (event) => {
   requestDraw();
 });
 
+// A click on the stop's hatched band opens the error that stopped the compile.
+function stopAt(point) {
+  const band = state.stopBand;
+  const stop = state.data.stop;
+  return band !== null && stop.diagnostic !== null && point.x >= band.left && point.x <= band.right &&
+    point.y >= band.top && point.y <= band.bottom;
+}
+
 function endPointer(event) {
+  if (event.type === 'pointerup' && state.drag && !state.drag.moved && pointers.size === 1) {
+    const point = canvasPoint(event);
+    if (stopAt(point)) {
+      hideCard();
+      openMessages([state.data.stop.diagnostic], point.x, point.y);
+    }
+  }
   pointers.delete(event.pointerId);
   if (pointers.size < 2) {
     state.pinch = null;
@@ -114,10 +129,14 @@ window.addEventListener('keydown', (event) => {
     '-': () => zoomAt(middle, 2),
     ArrowRight: () => panBy(axisWidth() / 4),
     ArrowLeft: () => panBy(-axisWidth() / 4),
-    Home: () => setView(state.data.distance.from, state.data.distance.to),
+    Home: () => {
+      state.target = null;
+      setView(state.data.distance.from, state.data.distance.to);
+    },
     Escape: () => {
       messageCard.hidden = true;
       messageList.hidden = true;
+      toggleLegend(false);
     },
   };
   if (keys[event.key]) {
@@ -172,6 +191,20 @@ window.scenarioView = {
   },
   get layout() {
     return state.layout;
+  },
+  // The boxes of the last frame's labels and marks, each with the object it belongs to, and
+  // the labels left out.
+  get placement() {
+    const box = (b) => ({ owner: b.owner, left: b.left, top: b.top, right: b.right, bottom: b.bottom });
+    const p = state.placement;
+    return {
+      labels: p.labels.map((l) => ({ ...box(l), text: l.text })),
+      marks: p.marks.map(box),
+      dropped: p.dropped.map((d) => ({ ...d })),
+    };
+  },
+  get stopBand() {
+    return state.stopBand;
   },
   setView,
   jump,

@@ -1,5 +1,6 @@
 // The plan of the line above the axis, at the level of thinning that suits the scale, with its
-// labels; the markers of the diagnostics under the axis, and the pointer's line.
+// stations' names; the markers of the diagnostics under the axis, the line of the last jump to
+// a km, and the pointer's line.
 'use strict';
 
 // The plan: the part of the track on the axis fills the panel, the rest of the line stays
@@ -60,43 +61,28 @@ function drawPlan(c, panel) {
     if (visible(metre)) {
       const [sx, sy] = toScreen(x, y);
       c.fillRect(sx - 2, sy - 2, 4, 4);
-    }
-  }
-  c.font = `11px ${font}`;
-  c.textBaseline = 'bottom';
-  const row = planLabels();
-  for (const [name, metre, x, y] of plan.stations) {
-    const [sx, sy] = toScreen(x, y);
-    if (!visible(metre) && (sx < margin.left || sx > state.width)) {
-      continue;
-    }
-    c.fillStyle = visible(metre) ? colours.stationText : colours.faint;
-    c.beginPath();
-    c.arc(sx, sy, 3, 0, 2 * Math.PI);
-    c.fill();
-    const width = c.measureText(name).width;
-    if (row.place(sx + 4, sy - 14, sx + 6 + width, sy)) {
-      c.fillText(name, sx + 5, sy - 2);
+      noteMark('plan signal', sx - 2, sy - 2, 4, 4);
     }
   }
   c.restore();
-}
-
-// The plan's labels stand anywhere on the panel: a label is left out when its box meets
-// one already drawn.
-function planLabels() {
-  const taken = [];
-  return {
-    place(left, top, right, bottom) {
-      for (const [a, b, c2, d] of taken) {
-        if (left < c2 && right > a && top < d && bottom > b) {
-          return false;
-        }
-      }
-      taken.push([left, top, right, bottom]);
-      return true;
-    },
-  };
+  // Each station's name beside its dot, on whichever side finds room.
+  const bounds = { left: margin.left, right: state.width - margin.right, top: panel.top, bottom: panel.top + panel.height };
+  plan.stations.forEach(([name, metre, x, y], i) => {
+    const [sx, sy] = toScreen(x, y);
+    if (sx < margin.left + 3 || sx > bounds.right - 3 || sy < panel.top + 3 || sy > bounds.bottom - 3) {
+      return;
+    }
+    const colour = visible(metre) ? colours.stationText : colours.faint;
+    c.fillStyle = colour;
+    c.beginPath();
+    c.arc(sx, sy, 3, 0, 2 * Math.PI);
+    c.fill();
+    const owner = `plan station:${i}`;
+    noteMark(owner, sx - 3, sy - 3, 6, 6);
+    askLabel({ owner, priority: labelPriority.plan, texts: [name, shortName(name)], colour, bounds,
+      places: [{ x: sx + 2, y: sy - labelHeight - 2, align: 'left' }, { x: sx - 2, y: sy - labelHeight - 2, align: 'right' },
+        { x: sx + 2, y: sy + 3, align: 'left' }, { x: sx - 2, y: sy + 3, align: 'right' }] });
+  });
 }
 
 // The points of a level of the plan from metre `from` to metre `to`, the two ends placed
@@ -142,17 +128,23 @@ function strokeTrack(c, points, toScreen, colour, width) {
   c.lineWidth = 1;
 }
 
-// The diagnostics under the axis: one marker per pixel column and severity, errors over
-// warnings; a click opens the message of each diagnostic there.
+// The diagnostics under the axis: one marker per ten pixels, red when an error is among
+// them; a click opens the message of each diagnostic there. A diagnostic beyond the ends of
+// the axis (a record past the end of the grid) stands at that end.
 function drawMarkers(c, panel) {
   state.markers = [];
-  const y = panel.top + panel.height - 11;
+  const y = panel.top + panel.height - 9;
   const byColumn = new Map();
+  const axis = state.data.distance;
   state.data.diagnostics.forEach((d, index) => {
-    if (d.metre === null || !visible(d.metre)) {
+    if (d.metre === null) {
       return;
     }
-    const x = Math.round(xOf(d.metre));
+    const metre = Math.min(Math.max(d.metre, axis.from), axis.to);
+    if (!visible(metre)) {
+      return;
+    }
+    const x = Math.round(xOf(metre));
     const column = Math.round(x / 10);
     if (!byColumn.has(column)) {
       byColumn.set(column, { x, y, indexes: [], error: false });
@@ -161,6 +153,9 @@ function drawMarkers(c, panel) {
     marker.indexes.push(index);
     marker.error = marker.error || d.severity === 'error';
   });
+  c.font = `bold 9px ${font}`;
+  c.textAlign = 'center';
+  c.textBaseline = 'middle';
   for (const marker of byColumn.values()) {
     c.fillStyle = marker.error ? colours.error : colours.warning;
     c.beginPath();
@@ -170,12 +165,25 @@ function drawMarkers(c, panel) {
     c.closePath();
     c.fill();
     c.fillStyle = '#fff';
-    c.font = `bold 9px ${font}`;
-    c.textAlign = 'center';
-    c.textBaseline = 'middle';
     c.fillText('!', marker.x, marker.y + 1);
+    noteMark('diagnostics', marker.x - 6, marker.y - 6, 12, 11);
     state.markers.push(marker);
   }
+}
+
+// The metre of the last jump to a km: a dashed line over the panels of the axis.
+function drawTarget(c) {
+  if (state.target === null || !visible(state.target)) {
+    return;
+  }
+  const x = Math.round(xOf(state.target)) + 0.5;
+  c.strokeStyle = colours.target;
+  c.setLineDash([4, 3]);
+  c.beginPath();
+  c.moveTo(x, state.layout.axis.top);
+  c.lineTo(x, state.height);
+  c.stroke();
+  c.setLineDash([]);
 }
 
 function drawPointer(c) {

@@ -26,7 +26,7 @@ const colours = {
   slowdown: 'rgba(230, 120, 20, 0.28)',
   slowdownText: '#b35a00',
   warningBoard: '#e67814',
-  board: '#1f5fbf',
+  board: '#5d6f86',
   station: 'rgba(120, 90, 170, 0.22)',
   stationText: '#4b2f86',
   signal: '#b3261e',
@@ -39,9 +39,18 @@ const colours = {
   error: '#b3261e',
   warning: '#e09100',
   hover: 'rgba(11, 87, 208, 0.55)',
+  target: 'rgba(11, 87, 208, 0.9)',
+  cellLine: '#d9dde4',
+  cellLineFaint: '#e3e6eb',
+  pointAdded: '#8e24aa',
+  pointWritten: '#37474f',
+  stationEnd: '#4b2f86',
+  stop: 'rgba(179, 38, 30, 0.45)',
+  stopBack: 'rgba(255, 255, 255, 0.92)',
 };
 const font = '"DejaVu Sans", "Segoe UI", Arial, sans-serif';
-const lanes = ['stations', 'signals', 'indicator boards', 'mountain side', 'curves', 'cab signals', 'km references'];
+const lanes = ['stations', 'signals', 'abbattimento', 'indicator boards', 'mountain side', 'curves', 'cab signals',
+  'km references'];
 
 const canvas = document.getElementById('canvas');
 const context = canvas.getContext('2d');
@@ -64,6 +73,11 @@ const state = {
   redraws: 0,
   generation: 0,
   markers: [],
+  // The marks and labels of the last frame (view_labels.js), the stop's band as drawn, and
+  // the metre of the last jump to a km.
+  placement: null,
+  stopBand: null,
+  target: null,
   objectsByCell: new Map(),
   pointCells: [],
 };
@@ -183,8 +197,14 @@ function centreOn(metre, span) {
   setView(metre - width / 2, metre + width / 2);
 }
 
-// A number is kilometres ("36.5", "36,5 km"); anything else names a station, whose area is
-// shown in the middle third of the axis.
+// The span that a jump to a km shows when the view is wider: a few kilometres, enough to
+// read every object's label.
+const jumpSpanMetres = 2000;
+
+// A number is kilometres ("36.5", "36,5 km"), shown in the middle of the axis at the zoom
+// of the view, or closer when the view is wider than a few kilometres (at the whole line a
+// jump would move nothing); anything else names a station, whose area is shown in the
+// middle third of the axis.
 function jump(text) {
   const wanted = text.trim();
   if (wanted === '') {
@@ -192,7 +212,13 @@ function jump(text) {
   }
   const number = wanted.replace(/\s*km$/i, '').replace(',', '.');
   if (/^-?\d+(\.\d+)?$/.test(number)) {
-    centreOn(parseFloat(number) * 1000);
+    const metre = parseFloat(number) * 1000;
+    const axis = state.data.distance;
+    if (metre < axis.from || metre > axis.to) {
+      return false;
+    }
+    state.target = metre;
+    centreOn(metre, Math.min(state.to - state.from, jumpSpanMetres));
     return true;
   }
   const stations = state.data.distance.stations;
