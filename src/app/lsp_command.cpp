@@ -80,7 +80,7 @@ int serve(const lsp_request& request) {
     if (page) {
         redraw = [&page](const lsp::compiled_pair& pair) { page->show(pair.compile); };
     }
-    lsp::register_scenario_features(dispatcher, session, std::move(redraw));
+    lsp::register_scenario_features(dispatcher, session, redraw);
     log.write("scenario-builder " SCENARIO_VERSION " serves the language server protocol");
     if (const std::string failure = log.failure(); !failure.empty()) {
         return report_failure(

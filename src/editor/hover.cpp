@@ -250,6 +250,7 @@ std::vector<std::array<std::string, 3>> field_rows(const pair_compile& compiled,
     const std::vector<const mapped_field*> values =
         reading_index(compiled.context.reading).values_of(record);
     std::vector<std::array<std::string, 3>> rows;
+    rows.reserve(reference.fields.size());
     for (std::size_t i = 0; i < reference.fields.size(); ++i) {
         rows.push_back({std::string(reference.fields[i].name),
                         i < values.size() ? written(compiled, *values[i]) : "(missing)",

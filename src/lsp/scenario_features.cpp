@@ -464,7 +464,7 @@ int time_margin_of(const json& options) {
 }  // namespace
 
 void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
-                                published_pair_observer on_published) {
+                                const published_pair_observer& on_published) {
     dispatcher.add_capabilities(
         {{"hoverProvider", true},
          {"documentSymbolProvider", true},

@@ -18,6 +18,6 @@ using published_pair_observer = std::function<void(const compiled_pair&)>;
 
 // The session must outlive the dispatcher's use of the handlers.
 void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
-                                published_pair_observer on_published = {});
+                                const published_pair_observer& on_published = {});
 
 }  // namespace scenario::lsp
