@@ -2,9 +2,10 @@
 # page and the repository keeps it as real HTML, JavaScript and CSS files that can be read and
 # linted as such. Run as a build step:
 #   cmake -DOUTPUT=HEADER -DNAMES="html;script;style" -DFILES="a.html;b.js;c.css" -P embed_page.cmake
-# Each name becomes `page_NAME`, a std::string_view over the bytes of its file, from a raw string
-# literal: the compiler takes every byte of it as it is (the files are UTF-8, as the
-# compiler's). A name given for several files holds them one after the other, in order.
+# Each name becomes `page_NAME`, an array of std::string_view, one over the bytes of each file
+# given for it in order, each from a raw string literal: the compiler takes every byte of it as
+# it is (the files are UTF-8, as the compiler's). One literal a file keeps each literal within
+# the length that compilers are bound to take (65,536), however many files the page grows to.
 cmake_minimum_required(VERSION 3.25)
 
 set(delimiter "scenario_page")
@@ -21,14 +22,18 @@ foreach(i RANGE ${last})
     if(NOT clash EQUAL -1)
         message(FATAL_ERROR "${file} holds the end of the raw string that carries it: )${delimiter}\"")
     endif()
+    string(LENGTH "${content}" length)
+    if(length GREATER 65000)
+        message(FATAL_ERROR "${file} is ${length} bytes: split it, so that its literal stays within 65,536")
+    endif()
     if(NOT name IN_LIST names_in_order)
         list(APPEND names_in_order ${name})
         set(content_of_${name} "")
     endif()
-    string(APPEND content_of_${name} "${content}")
+    string(APPEND content_of_${name} "    R\"${delimiter}(${content})${delimiter}\",\n")
 endforeach()
 foreach(name ${names_in_order})
-    string(APPEND text "\ninline constexpr std::string_view page_${name} = R\"${delimiter}(${content_of_${name}})${delimiter}\";\n")
+    string(APPEND text "\ninline constexpr std::string_view page_${name}[] = {\n${content_of_${name}}};\n")
 endforeach()
 string(APPEND text "\n}  // namespace scenario::view\n")
 # Written only when it changes, so that an unchanged page rebuilds nothing.

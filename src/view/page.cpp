@@ -53,15 +53,26 @@ std::string html_escaped(std::string_view text) {
     return escaped;
 }
 
+// The texts of one of the page's files, or of several one after the other.
+template <std::size_t count>
+std::string joined(const std::string_view (&parts)[count]) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
 // Every mark is looked up in the template alone, never in what was put in place of another:
 // the data and the title may hold any text, a mark's spelling included.
 std::string assemble_page(std::string_view title, std::string_view data_json) {
     std::vector<filling> fillings{{"@TITLE@", html_escaped(title)},
-                                  {"@STYLE@", std::string(page_style)},
-                                  {"@SCRIPT@", std::string(page_script)},
+                                  {"@STYLE@", joined(page_style)},
+                                  {"@SCRIPT@", joined(page_script)},
                                   {"@DATA@", script_safe_json(data_json)}};
+    const std::string html = joined(page_html);
     for (filling& f : fillings) {
-        f.at = page_html.find(f.mark);
+        f.at = html.find(f.mark);
     }
     std::sort(fillings.begin(), fillings.end(),
               [](const filling& a, const filling& b) { return a.at < b.at; });
@@ -71,11 +82,11 @@ std::string assemble_page(std::string_view title, std::string_view data_json) {
         if (f.at == std::string_view::npos) {
             continue;
         }
-        page.append(page_html.substr(copied, f.at - copied));
+        page.append(html.substr(copied, f.at - copied));
         page.append(f.content);
         copied = f.at + f.mark.size();
     }
-    page.append(page_html.substr(copied));
+    page.append(html.substr(copied));
     return page;
 }
 
