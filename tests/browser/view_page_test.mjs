@@ -650,6 +650,12 @@ test('with lsp --serve, the page follows the editor: unsaved changes, the record
     client.send({ id: 1, method: 'initialize', params: { capabilities: { window: { showDocument: { support: true } } } } });
     client.send({ method: 'initialized', params: {} });
     client.send({ method: 'textDocument/didOpen', params: { textDocument: { uri, languageId: 'scenario', version: 1, text } } });
+    // The page is served once the first compile is drawn; until then the address answers
+    // with nothing.
+    for (let waited = 0; (await (await fetch(address)).text()) === ''; waited += 50) {
+      assert.ok(waited < patience, 'the first compile is drawn');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     const { page, faults } = await openPage(address);
     await page.waitForFunction(() => window.scenarioView.generation > 0, { timeout: patience });
     await showRange(page, 36000, 37000);
