@@ -3,7 +3,8 @@
 // server logs only into the file of --log. The standard streams are already binary on
 // Windows (process_setup_windows.cpp), so the bytes of the framing pass unchanged. With
 // --serve the server also serves the page of `view` on 127.0.0.1, redrawn from the texts the
-// editor holds after every change (live_page.h).
+// editor holds after every change (live_page.h), following the record of the editor's last
+// hover or highlight, and asking the editor to show a source line clicked on the page.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -175,7 +176,9 @@ subcommand add_lsp_command(CLI::App& app) {
                          "Also serve the page of `view` at http://127.0.0.1:PORT/ (" +
                              std::to_string(default_live_port) +
                              " without PORT, any free port with 0), redrawn from the texts the "
-                             "editor holds, saved or not, after each change, keeping its zoom")
+                             "editor holds, saved or not, after each change, keeping its zoom; "
+                             "the page follows the editor's cursor, and a click on a card's "
+                             "source line shows that line in the editor")
             ->expected(0, 1)
             ->check(whole_number(0, highest_port));
     parser->footer(
