@@ -47,9 +47,9 @@ struct live_page::state {
 
 live_page::live_page(std::unique_ptr<state> state) : state_(std::move(state)) {}
 
-status live_page::start(int port, std::unique_ptr<live_page>& page) {
+status live_page::start(int port, std::unique_ptr<live_page>& page, show_source show) {
     auto made = std::make_unique<state>();
-    if (const status started = made->server.start(port); !started.ok()) {
+    if (const status started = made->server.start(port, std::move(show)); !started.ok()) {
         return started;
     }
     state* const drawing = made.get();
@@ -59,6 +59,7 @@ status live_page::start(int port, std::unique_ptr<live_page>& page) {
 }
 
 live_page::~live_page() {
+    state_->server.stop();
     {
         const std::lock_guard<std::mutex> lock(state_->mutex);
         state_->stopping = true;
@@ -88,6 +89,10 @@ void live_page::show(std::shared_ptr<const editor::pair_compile> compiled) {
         state_->next = std::move(compiled);
     }
     state_->wanted.notify_all();
+}
+
+void live_page::show_cursor(const std::string& file, int line) {
+    state_->server.move_cursor(file, line);
 }
 
 }  // namespace scenario

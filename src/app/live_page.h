@@ -6,6 +6,7 @@
 // faster than pages are made are drawn once, at the last.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,13 @@ namespace scenario {
 
 class live_page {
   public:
+    // A click on a card's source line: the file's name as the page names it and the line,
+    // from 1. Called on the server's threads, several at once, until the page is gone.
+    using show_source = std::function<void(const std::string& file, int line)>;
+
     // Listens at `port` on 127.0.0.1 (0: any free port). Fails when the page cannot be served
     // there, or at all (the Windows build), saying why.
-    static status start(int port, std::unique_ptr<live_page>& page);
+    static status start(int port, std::unique_ptr<live_page>& page, show_source show = {});
 
     live_page(const live_page&) = delete;
     live_page& operator=(const live_page&) = delete;
@@ -30,6 +35,9 @@ class live_page {
     // Draws this compile next, in place of any not drawn yet. Its texts are read on the page's
     // thread, while the server may read them too: they must not change.
     void show(std::shared_ptr<const editor::pair_compile> compiled);
+    // Highlights on the open pages the objects that this line of the file placed (the file's
+    // name as the page names it, the line from 1), bringing them into view.
+    void show_cursor(const std::string& file, int line);
 
     struct state;
 

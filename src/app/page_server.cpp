@@ -5,13 +5,33 @@
 
 namespace scenario {
 
-page_server::~page_server() {
-    if (server_ != nullptr) {
-        functions_->stop(server_);
+namespace {
+
+// No exception crosses into the module: a request that fails is dropped.
+void show_from_page(void* context, const char* file, std::size_t file_size, std::int32_t line) {
+    try {
+        (*static_cast<const page_server::show_source*>(context))(std::string(file, file_size),
+                                                                 line);
+    } catch (...) {
+        return;
     }
 }
 
-status page_server::start(int port) {
+}  // namespace
+
+page_server::~page_server() {
+    stop();
+}
+
+void page_server::stop() {
+    if (server_ != nullptr) {
+        functions_->stop(server_);
+        server_ = nullptr;
+    }
+}
+
+status page_server::start(int port, show_source show) {
+    show_ = std::move(show);
     void* entry = nullptr;
     if (const status loaded =
             load_module_entry(serve::serving_module_name, serve::serving_entry_name, entry);
@@ -28,7 +48,7 @@ status page_server::start(int port) {
     }
     std::int32_t bound = 0;
     scenario_serve_failure failure = scenario_serve_ok;
-    server_ = functions_->start(port, &bound, &failure);
+    server_ = functions_->start(port, &bound, &failure, show_ ? show_from_page : nullptr, &show_);
     const std::string where = "127.0.0.1:" + std::to_string(port);
     if (server_ == nullptr && failure == scenario_serve_port_in_use) {
         return status::input_output("cannot serve the page at " + where +
@@ -51,6 +71,12 @@ void page_server::publish(const std::string& page, const std::string& data) {
     if (server_ != nullptr) {
         functions_->publish(server_, page.data(), page.size(), data.data(), data.size(),
                             ++generation_);
+    }
+}
+
+void page_server::move_cursor(const std::string& file, int line) {
+    if (server_ != nullptr) {
+        functions_->move_cursor(server_, file.data(), file.size(), line);
     }
 }
 

@@ -382,8 +382,25 @@ std::optional<hover_text> hover_at(const pair_compile& compiled, source_file fil
     if (!place->value && reference != nullptr) {
         parts.table = field_rows(compiled, record, *reference);
     }
-    return hover_text{as_markdown(parts), as_plain_text(parts), place->field->line,
-                      place->field->column, place->field->column + place->field->length};
+    return hover_text{as_markdown(parts),
+                      as_plain_text(parts),
+                      place->field->line,
+                      place->field->column,
+                      place->field->column + place->field->length,
+                      record.line};
+}
+
+std::optional<record_key> record_key_at(const pair_compile& compiled, source_file file, int line,
+                                        int column) {
+    const std::optional<record_at_place> place =
+        record_at(compiled.context.reading, file, line, column);
+    if (!place || place->record == nullptr) {
+        return std::nullopt;
+    }
+    const mapped_record& record = *place->record;
+    const mapped_field* key = reading_index(compiled.context.reading).key_of(record);
+    const int length = key != nullptr ? key->length : 0;
+    return record_key{record.line, record.column, record.column + length};
 }
 
 }  // namespace scenario::editor

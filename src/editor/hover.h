@@ -18,10 +18,23 @@ struct hover_text {
     int line = 0;  // the field pointed at: line, first column and the column after it
     int column = 0;
     int end_column = 0;
+    int record_line = 0;  // the line of the record's key, which names the record on the page
+};
+
+// The key of the record at a place, the record an editor highlights under its cursor: its
+// line, its first column and the column after it.
+struct record_key {
+    int line = 0;
+    int column = 0;
+    int end_column = 0;
 };
 
 // None where no record stands (a comment, an empty line, a field passed over).
 std::optional<hover_text> hover_at(const pair_compile& compiled, source_file file, int line,
                                    int column);
+
+// None where no record stands, as for hover_at.
+std::optional<record_key> record_key_at(const pair_compile& compiled, source_file file, int line,
+                                        int column);
 
 }  // namespace scenario::editor

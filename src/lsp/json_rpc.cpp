@@ -129,6 +129,10 @@ std::string error_text(const json& id, const response_error& error) {
                     {"error", {{"code", error.code}, {"message", error.message}}}});
 }
 
+std::string request_text(const json& id, std::string_view method, const json& params) {
+    return text_of({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+}
+
 std::string notification_text(std::string_view method, const json& params) {
     return text_of({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
 }

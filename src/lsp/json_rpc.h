@@ -59,6 +59,8 @@ incoming_message read_message(std::string_view body);
 std::string result_text(const json& id, const json& result);
 std::string error_text(const json& id, const response_error& error);
 std::string notification_text(std::string_view method, const json& params);
+// A request of the server's own to the client.
+std::string request_text(const json& id, std::string_view method, const json& params);
 
 // "$/" methods belong to the protocol's optional parts: the server that does not know one
 // passes it over without an answer.

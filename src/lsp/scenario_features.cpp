@@ -38,6 +38,7 @@ constexpr int completion_keyword = 14;
 constexpr int plain_text_format = 1;
 constexpr int snippet_format = 2;
 constexpr int message_warning = 2;
+constexpr int highlight_text = 1;
 constexpr int message_info = 3;
 
 std::string uri_of(const json& params) {
@@ -142,7 +143,8 @@ bool prefers_markdown(const request_context& context, const char* formats_pointe
     return true;
 }
 
-json hover(scenario_session& session, const json& params, request_context& context) {
+json hover(scenario_session& session, const json& params, request_context& context,
+           const cursor_record_observer& on_cursor) {
     const document_in_pair found = find_document(session, params, context);
     if (found.text == nullptr) {
         return nullptr;
@@ -154,6 +156,9 @@ json hover(scenario_session& session, const json& params, request_context& conte
     if (!hover) {
         return nullptr;
     }
+    if (on_cursor) {
+        on_cursor(*found.pair, found.file, hover->record_line);
+    }
     const bool markdown = prefers_markdown(context, "/textDocument/hover/contentFormat");
     return {{"contents",
              {{"kind", markdown ? "markdown" : "plaintext"},
@@ -161,6 +166,30 @@ json hover(scenario_session& session, const json& params, request_context& conte
             {"range", range_json(*found.pair, found.file,
                                  {hover->line, hover->column, hover->line, hover->end_column},
                                  context.encoding())}};
+}
+
+// The key of the record under the cursor, as a text highlight: the editor marks the record,
+// and the page brings its objects into view.
+json document_highlight(scenario_session& session, const json& params, request_context& context,
+                        const cursor_record_observer& on_cursor) {
+    const document_in_pair found = find_document(session, params, context);
+    if (found.text == nullptr) {
+        return json::array();
+    }
+    const auto [line, column] =
+        found.text->place_of(position_of(params.at("position")), context.encoding());
+    const std::optional<editor::record_key> key =
+        editor::record_key_at(*found.pair->compile, found.file, line, column);
+    if (!key) {
+        return json::array();
+    }
+    if (on_cursor) {
+        on_cursor(*found.pair, found.file, key->line);
+    }
+    return json::array({{{"range", range_json(*found.pair, found.file,
+                                              {key->line, key->column, key->line, key->end_column},
+                                              context.encoding())},
+                         {"kind", highlight_text}}});
 }
 
 int symbol_kind_number(editor::symbol_kind kind) {
@@ -464,9 +493,11 @@ int time_margin_of(const json& options) {
 }  // namespace
 
 void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
-                                const published_pair_observer& on_published) {
+                                const published_pair_observer& on_published,
+                                const cursor_record_observer& on_cursor) {
     dispatcher.add_capabilities(
         {{"hoverProvider", true},
+         {"documentHighlightProvider", true},
          {"documentSymbolProvider", true},
          {"completionProvider", {{"resolveProvider", false}}},
          {"semanticTokensProvider",
@@ -499,7 +530,14 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
                 return request_outcome::success(handler(session, params, context));
             });
     };
-    request("textDocument/hover", hover);
+    for (const auto& [method, handler] :
+         {std::pair{"textDocument/hover", &hover},
+          std::pair{"textDocument/documentHighlight", &document_highlight}}) {
+        dispatcher.add_request(
+            method, [&session, handler, on_cursor](const json& params, request_context& context) {
+                return request_outcome::success(handler(session, params, context, on_cursor));
+            });
+    }
     request("textDocument/documentSymbol", document_symbols);
     request("textDocument/completion", completion);
     request("textDocument/semanticTokens/full", semantic_tokens);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "serve/connection_threads.h"
@@ -33,6 +34,18 @@ struct published {
     std::string page;
     std::string data;
     std::uint64_t generation = 0;
+};
+
+// The source line under the editor's cursor, numbered as it changes.
+struct cursor_place {
+    std::string data;  // {"file": NAME, "line": N}
+    std::uint64_t number = 0;
+};
+
+// What a stream has sent: the compile and the cursor place, by their numbers.
+struct stream_seen {
+    std::uint64_t generation = 0;
+    std::uint64_t cursor = 0;
 };
 
 // The last compile's page and data, and the streams that wait for the next one.
@@ -55,51 +68,69 @@ class publication {
         changed_.notify_all();
     }
 
+    void move_cursor(std::string data) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            cursor_ = std::make_shared<const cursor_place>(
+                cursor_place{std::move(data), (cursor_ ? cursor_->number : 0) + 1});
+        }
+        changed_.notify_all();
+    }
+
     std::shared_ptr<const published> latest() const {
         const std::lock_guard<std::mutex> lock(mutex_);
         return latest_;
     }
 
-    // Waits until there is a compile newer than `seen`, the publication closes or the time
-    // runs out; returns the latest compile, or null when closed.
-    std::shared_ptr<const published> wait_newer(std::uint64_t seen,
-                                                std::chrono::steady_clock::duration most) {
+    // Waits until there is a compile or a cursor place newer than `seen`, the publication
+    // closes or the time runs out; returns the events to send, in order (a compile before the
+    // cursor place, which names a line of it), and marks them seen. Returns false when closed.
+    bool wait_newer(stream_seen& seen, std::chrono::steady_clock::duration most,
+                    std::string& events) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait_for(lock, most, [&] {
-            return closed_ || (latest_ != nullptr && latest_->generation != seen);
-        });
-        return closed_ ? nullptr : latest_;
+        const auto newer_compile = [&] {
+            return latest_ != nullptr && latest_->generation != seen.generation;
+        };
+        // A cursor place is sent only after a compile, which the page needs to find it.
+        const auto newer_cursor = [&] {
+            return cursor_ != nullptr && cursor_->number != seen.cursor && latest_ != nullptr;
+        };
+        changed_.wait_for(lock, most, [&] { return closed_ || newer_compile() || newer_cursor(); });
+        if (closed_) {
+            return false;
+        }
+        if (newer_compile()) {
+            events += "event: scenario\nid: " + std::to_string(latest_->generation) +
+                      "\ndata: " + latest_->data + "\n\n";
+            seen.generation = latest_->generation;
+        }
+        if (newer_cursor()) {
+            events += "event: cursor\ndata: " + cursor_->data + "\n\n";
+            seen.cursor = cursor_->number;
+        }
+        return true;
     }
 
   private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::shared_ptr<const published> latest_;
+    std::shared_ptr<const cursor_place> cursor_;
     bool closed_ = false;
 };
 
-std::string event_of(const published& compile) {
-    // The data is one line of JSON: it needs no splitting into several data lines.
-    return "event: scenario\nid: " + std::to_string(compile.generation) +
-           "\ndata: " + compile.data + "\n\n";
-}
-
 void serve_events(publication& pages, httplib::Response& response) {
     response.set_header("Cache-Control", "no-store");
-    auto seen = std::make_shared<std::uint64_t>(0);
+    auto seen = std::make_shared<stream_seen>();
     response.set_chunked_content_provider(
         "text/event-stream", [&pages, seen](std::size_t, httplib::DataSink& sink) {
-            const std::shared_ptr<const published> compile =
-                pages.wait_newer(*seen, keep_alive_interval);
-            if (compile == nullptr) {
+            // Each event's data is one line of JSON: it needs no splitting into data lines.
+            std::string text;
+            if (!pages.wait_newer(*seen, keep_alive_interval, text)) {
                 sink.done();
                 return false;
             }
-            std::string text;
-            if (compile->generation != *seen) {
-                text = event_of(*compile);
-                *seen = compile->generation;
-            } else {
+            if (text.empty()) {
                 text = ": still here\n\n";
             }
             return sink.is_writable() && sink.write(text.data(), text.size());
@@ -138,15 +169,57 @@ struct scenario_page_server {
     publication pages;
     std::thread listener;
     std::atomic<std::int32_t> port{0};  // the port bound, once it is
+    scenario_show_source show = nullptr;
+    void* show_context = nullptr;
 };
 
 namespace {
 
+// A line number as a page sends it: digits only, from 1.
+std::int32_t line_number(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::stol(text));
+}
+
+void plain_answer(httplib::Response& response, int status, const char* text) {
+    response.status = status;
+    response.set_content(text, "text/plain; charset=utf-8");
+}
+
+// A page's request to show a source line in the editor. A page of another site may send a
+// form to this server's own name, but its browser tells its origin: only this server's pages
+// are heard.
+void show_source(const scenario_page_server& s, const httplib::Request& request,
+                 httplib::Response& response) {
+    if (request.get_header_value("Origin") != "http://" + request.get_header_value("Host")) {
+        plain_answer(response, 403, "only a page of this server may ask to show a source line\n");
+        return;
+    }
+    if (s.show == nullptr) {
+        plain_answer(response, 404, "this server has no editor to show a source line in\n");
+        return;
+    }
+    const std::string file = request.get_param_value("file");
+    const std::int32_t line = line_number(request.get_param_value("line"));
+    if (file.empty() || line < 1) {
+        plain_answer(response, 400, "name the file and the line: /show?file=NAME&line=N\n");
+        return;
+    }
+    s.show(s.show_context, file.data(), file.size(), line);
+    response.status = 204;
+}
+
 scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
-                                   scenario_serve_failure* failure) {
+                                   scenario_serve_failure* failure, scenario_show_source show,
+                                   void* show_context) {
     try {
         auto server = std::make_unique<scenario_page_server>();
         scenario_page_server& s = *server;
+        s.show = show;
+        s.show_context = show_context;
         s.http.new_task_queue = [&s] { return s.threads.make_queue(); };
         // An idle connection of a page is closed soon, so that stopping does not wait for it.
         s.http.set_keep_alive_timeout(1);
@@ -170,6 +243,9 @@ scenario_page_server* start_server(std::int32_t port, std::int32_t* bound_port,
         });
         s.http.Get("/events", [&s](const httplib::Request&, httplib::Response& response) {
             serve_events(s.pages, response);
+        });
+        s.http.Post("/show", [&s](const httplib::Request& request, httplib::Response& response) {
+            show_source(s, request, response);
         });
         // The socket listens once bound: a page that connects before the accepting thread
         // runs waits in the socket's queue.
@@ -203,6 +279,32 @@ void publish_page(scenario_page_server* server, const char* page, std::size_t pa
     }
 }
 
+// The file's name is JSON-escaped here: the program hands any bytes over.
+void move_cursor(scenario_page_server* server, const char* file, std::size_t file_size,
+                 std::int32_t line) {
+    try {
+        std::string data = "{\"file\":\"";
+        for (const char c : std::string_view(file, file_size)) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                data += '\\';
+                data += c;
+            } else if (byte < 0x20) {
+                constexpr const char* digits = "0123456789abcdef";
+                data += "\\u00";
+                data += digits[byte >> 4U];
+                data += digits[byte & 0xfU];
+            } else {
+                data += c;
+            }
+        }
+        data += "\",\"line\":" + std::to_string(line) + "}";
+        server->pages.move_cursor(std::move(data));
+    } catch (...) {
+        // Out of memory for a copy: the pages keep the cursor place before.
+    }
+}
+
 void stop_server(scenario_page_server* server) {
     server->pages.close();
     server->http.stop();
@@ -216,7 +318,7 @@ void stop_server(scenario_page_server* server) {
     }
 }
 
-const scenario_serving_functions functions = {start_server, publish_page, stop_server};
+const scenario_serving_functions functions = {start_server, publish_page, move_cursor, stop_server};
 
 }  // namespace
 

@@ -587,3 +587,127 @@ test('with --serve, editing a source redraws the open page with the new object, 
   assert.equal(end.status, 0, said);
   assert.match(said, /stopped/);
 });
+
+// The language server's side of an editor: framed messages written to `lsp --serve 0`, and
+// the server's own messages read back as they come.
+function startLanguageServer() {
+  const server = spawn(builder, ['lsp', '--serve', '0'], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const client = { server, said: '', messages: [], output: Buffer.alloc(0) };
+  server.stderr.on('data', (chunk) => {
+    client.said += chunk;
+  });
+  server.stdout.on('data', (chunk) => {
+    client.output = Buffer.concat([client.output, chunk]);
+    for (;;) {
+      const text = client.output.toString('latin1');
+      const head = text.match(/^Content-Length: (\d+)\r\n\r\n/);
+      if (!head || client.output.length < head[0].length + Number(head[1])) {
+        break;
+      }
+      const body = client.output.subarray(head[0].length, head[0].length + Number(head[1]));
+      client.messages.push(JSON.parse(body.toString('utf8')));
+      client.output = client.output.subarray(head[0].length + Number(head[1]));
+    }
+  });
+  client.send = (message) => {
+    const body = Buffer.from(JSON.stringify({ jsonrpc: '2.0', ...message }), 'utf8');
+    server.stdin.write(`Content-Length: ${body.length}\r\n\r\n`);
+    server.stdin.write(body);
+  };
+  // Resolves with the first message that `wanted` accepts, within the patience.
+  client.message = async (wanted) => {
+    for (let waited = 0; waited < patience; waited += 50) {
+      const found = client.messages.find(wanted);
+      if (found) {
+        return found;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error(`no such message from the server; it said: ${client.said}`);
+  };
+  client.address = async () => {
+    for (let waited = 0; waited < patience; waited += 50) {
+      const found = client.said.match(/serving the page of the scenario at (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (found) {
+        return found[1];
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error(`no address in: ${client.said}`);
+  };
+  return client;
+}
+
+test('with lsp --serve, the page follows the editor: unsaved changes, the record under the cursor, a click on its source line', async () => {
+  const folder = join(work, 'live');
+  sources(folder);
+  const client = startLanguageServer();
+  const ended = new Promise((resolve) => client.server.on('exit', (status, signal) => resolve({ status, signal })));
+  try {
+    const address = await client.address();
+    const uri = pathToFileURL(join(folder, trainFile)).href;
+    const text = readFileSync(join(folder, trainFile), 'latin1');
+    client.send({ id: 1, method: 'initialize', params: { capabilities: { window: { showDocument: { support: true } } } } });
+    client.send({ method: 'initialized', params: {} });
+    client.send({ method: 'textDocument/didOpen', params: { textDocument: { uri, languageId: 'scenario', version: 1, text } } });
+    // The page is served once the first compile is drawn; until then the address answers
+    // with nothing.
+    for (let waited = 0; (await (await fetch(address)).text()) === ''; waited += 50) {
+      assert.ok(waited < patience, 'the first compile is drawn');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const { page, faults } = await openPage(address);
+    await page.waitForFunction(() => window.scenarioView.generation > 0, { timeout: patience });
+    await showRange(page, 36000, 37000);
+    const generation = await page.evaluate(() => window.scenarioView.generation);
+
+    // A signal typed in the editor, not saved: the page draws it, keeping its zoom.
+    const changed = `${text}segnale,  36100, 1, 4, 1, 0, 0,     0, 0, 0, 0, 0\r\n`;
+    client.send({ method: 'textDocument/didChange', params: { textDocument: { uri, version: 2 }, contentChanges: [{ text: changed }] } });
+    await page.waitForFunction((n) => window.scenarioView.generation > n, { timeout: patience }, generation);
+    const redrawn = await page.evaluate(() => ({ view: window.scenarioView.view, signals: window.scenarioView.data.distance.signals }));
+    assert.ok(redrawn.signals.includes(36100), 'the unsaved signal is on the page');
+    assert.deepEqual(redrawn.view, { from: 36000, to: 37000 });
+    assert.ok(!readFileSync(join(folder, trainFile), 'latin1').includes('segnale,  36100'), 'nothing was saved');
+
+    // The cursor on a signal far from the view: the page highlights it and brings it into view
+    // at the same zoom.
+    const line = changed.split('\n').findIndex((l) => l.startsWith('segnale,   4600,'));
+    assert.ok(line > 0);
+    client.send({ id: 2, method: 'textDocument/hover', params: { textDocument: { uri }, position: { line, character: 2 } } });
+    await page.waitForFunction(() => window.scenarioView.cursor !== null, { timeout: patience });
+    await page.waitForFunction(() => {
+      const cursor = window.scenarioView.cursor;
+      const view = window.scenarioView.view;
+      return cursor.objects > 0 && view.from <= cursor.from && cursor.to <= view.to;
+    }, { timeout: patience });
+    const cursor = await page.evaluate(() => ({ cursor: window.scenarioView.cursor, view: window.scenarioView.view }));
+    assert.equal(cursor.cursor.file, trainFile);
+    assert.equal(cursor.cursor.line, line + 1);
+    assert.ok(cursor.cursor.from <= 4600 && 4600 <= cursor.cursor.to, JSON.stringify(cursor));
+    assert.equal(Math.round(cursor.view.to - cursor.view.from), 1000, 'the zoom is kept');
+    await screenshot(page, 'view-live-cursor');
+
+    // A click on the signal pins its card; a click on the card's source line has the editor
+    // show that line.
+    await page.mouse.click(await pageX(page, 4600), await laneY(page, 1));
+    assert.match(await cardText(page), new RegExp(`signal[\\s\\S]*${trainFile.replace('.', '\\.')}:${line + 1}`));
+    const links = await page.$$('#card .source.link');
+    const texts = await Promise.all(links.map((link) => link.evaluate((node) => node.textContent)));
+    const signalLine = texts.findIndex((t) => t.endsWith(`${trainFile}:${line + 1}`));
+    assert.ok(signalLine >= 0, `the signal's source line is a link: ${texts.join(' | ')}`);
+    await links[signalLine].click();
+    const show = await client.message((m) => m.method === 'window/showDocument');
+    assert.equal(show.params.uri, uri);
+    assert.equal(show.params.selection.start.line, line);
+    assert.match(String(show.id), /^scenario-builder-/);
+    assert.deepEqual(faults.console, []);
+    await page.close();
+    client.send({ id: 99, method: 'shutdown' });
+    client.send({ method: 'exit' });
+  } finally {
+    client.server.stdin.end();
+  }
+  const end = await ended;
+  assert.equal(end.status, 0, client.said);
+});

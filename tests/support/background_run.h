@@ -22,11 +22,13 @@ namespace scenario::testing_support {
 
 // Starts the program with the arguments; its standard error goes to `error_file` (to
 // /dev/null when empty), its standard input comes from `input_file` (a pipe made with mkfifo,
-// for a program that reads what the test writes as it goes). Returns the process id, or -1
+// for a program that reads what the test writes as it goes) and its standard output goes to
+// `output_file`. Returns the process id, or -1
 // when it could not be started.
 inline pid_t start_program(const std::vector<std::string>& args, const std::string& error_file = "",
                            const std::string& program = program_under_test(),
-                           const std::string& input_file = "/dev/null") {
+                           const std::string& input_file = "/dev/null",
+                           const std::string& output_file = "/dev/null") {
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -46,7 +48,8 @@ inline pid_t start_program(const std::vector<std::string>& args, const std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input_file.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2,
                                      error_file.empty() ? "/dev/null" : error_file.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -44,21 +44,15 @@ inline int connect_to(int port) {
     return fd;
 }
 
-// One HTTP/1.1 request over TCP, read until the server has sent `enough` bytes or closes. The
-// Host header is the one a browser sends for the address, unless another is given.
-inline std::string http_get(int port, const std::string& path, std::size_t enough,
-                            std::string host = "") {
-    if (host.empty()) {
-        host = "127.0.0.1:" + std::to_string(port);
-    }
+// One HTTP/1.1 request over TCP, its text whole, read until the server has sent `enough`
+// bytes or closes.
+inline std::string http_exchange(int port, const std::string& request, std::size_t enough) {
     const int fd = connect_to(port);
     if (fd < 0) {
         return "";
     }
     const timeval patience{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    const std::string request =
-        "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
     if (::send(fd, request.data(), request.size(), 0) < 0) {
         ::close(fd);
         return "";
@@ -74,6 +68,27 @@ inline std::string http_get(int port, const std::string& path, std::size_t enoug
     }
     ::close(fd);
     return answer;
+}
+
+// A GET whose Host header is the one a browser sends for the address, unless another is given.
+inline std::string http_get(int port, const std::string& path, std::size_t enough,
+                            std::string host = "") {
+    if (host.empty()) {
+        host = "127.0.0.1:" + std::to_string(port);
+    }
+    return http_exchange(
+        port, "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n",
+        enough);
+}
+
+// A POST with no body, from a page of `origin` (none: no Origin header, as a program sends it).
+inline std::string http_post(int port, const std::string& path, const std::string& origin) {
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    return http_exchange(port,
+                         "POST " + path + " HTTP/1.1\r\nHost: " + host +
+                             (origin.empty() ? "" : "\r\nOrigin: " + origin) +
+                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                         std::string::npos);
 }
 
 }  // namespace scenario::testing_support

@@ -67,12 +67,36 @@ function objectNode(object) {
   }
   const source = sourceText(object.source);
   if (source) {
-    node.appendChild(element('div', 'source', source));
+    const line = element('div', 'source', source);
+    if (servedWithEditor()) {
+      line.classList.add('link');
+      line.title = 'show this line in the editor';
+      line.addEventListener('click', () => showInEditor(object.source.file, object.source.line));
+    }
+    node.appendChild(line);
   }
   return node;
 }
 
+// A served page asks its server to have the editor show a source line; a server with no
+// editor behind it (`watch --serve`) says so once, and the lines are no links after.
+function servedWithEditor() {
+  return /^https?:$/.test(location.protocol) && !state.noEditor;
+}
+
+function showInEditor(file, line) {
+  const query = `show?file=${encodeURIComponent(file)}&line=${line}`;
+  fetch(query, { method: 'POST' }).then((answer) => {
+    if (answer.status === 404) {
+      state.noEditor = true;
+    }
+  }, () => {});
+}
+
 function showCard(x, y) {
+  if (state.cardPinned) {
+    return;
+  }
   const data = state.data;
   const cell = cellAt(x);
   const metre = (cell - 1) * data.cell_metres;
@@ -123,7 +147,17 @@ function showCard(x, y) {
   card.style.top = `${Math.max(4, top)}px`;
 }
 
+// A click on the panels keeps the card open where it is, so that its source lines can be
+// clicked; another click, or Escape, lets it go.
+function pinCard(pinned) {
+  state.cardPinned = pinned && !card.hidden;
+  card.classList.toggle('pinned', state.cardPinned);
+}
+
 function hideCard() {
+  if (state.cardPinned) {
+    return;
+  }
   card.hidden = true;
   if (state.pointer) {
     state.pointer.snapX = undefined;

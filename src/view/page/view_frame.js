@@ -65,6 +65,7 @@ function draw() {
   drawMarkers(c, state.layout.axis);
   placeLabels(c);
   drawTarget(c);
+  drawCursor(c);
   drawPointer(c);
   state.redraws += 1;
   performance.measure('scenario-redraw', 'scenario-redraw-start');

@@ -97,8 +97,18 @@ function endPointer(event) {
   if (event.type === 'pointerup' && state.drag && !state.drag.moved && pointers.size === 1) {
     const point = canvasPoint(event);
     if (stopAt(point)) {
+      pinCard(false);
       hideCard();
       openMessages([state.data.stop.diagnostic], point.x, point.y);
+    } else if (state.cardPinned) {
+      pinCard(false);
+      if (state.pointer) {
+        showCard(point.x, point.y);
+      } else {
+        hideCard();
+      }
+    } else if (onAxisPanels(point.y)) {
+      pinCard(true);
     }
   }
   pointers.delete(event.pointerId);
@@ -134,6 +144,8 @@ window.addEventListener('keydown', (event) => {
       setView(state.data.distance.from, state.data.distance.to);
     },
     Escape: () => {
+      pinCard(false);
+      hideCard();
       messageCard.hidden = true;
       messageList.hidden = true;
       toggleLegend(false);
@@ -166,6 +178,10 @@ function listen() {
     state.generation += 1;
     takeData(JSON.parse(event.data));
     live.textContent = `live · compile ${event.lastEventId}`;
+  });
+  // The language server's page (`lsp --serve`) follows the editor's cursor.
+  events.addEventListener('cursor', (event) => {
+    followCursor(JSON.parse(event.data));
   });
   events.addEventListener('error', () => {
     live.textContent = 'live · waiting for the server';
@@ -205,6 +221,12 @@ window.scenarioView = {
   },
   get stopBand() {
     return state.stopBand;
+  },
+  // The source line under the editor's cursor, how many objects it placed and the metres they
+  // cover; null before the editor names one.
+  get cursor() {
+    const cursor = state.cursor;
+    return cursor && { file: cursor.file, line: cursor.line, objects: cursor.objects.length, from: cursor.from, to: cursor.to };
   },
   setView,
   jump,

@@ -186,6 +186,22 @@ function drawTarget(c) {
   c.setLineDash([]);
 }
 
+// The objects of the source line under the editor's cursor: a band over the panels of the
+// axis from the first to the last metre they cover, at least a few pixels wide.
+function drawCursor(c) {
+  const cursor = state.cursor;
+  if (cursor === null || cursor.from === null || !overlaps(cursor.from, cursor.to)) {
+    return;
+  }
+  const left = Math.max(margin.left, xOf(cursor.from) - 3);
+  const right = Math.min(state.width - margin.right, xOf(cursor.to) + 3);
+  c.fillStyle = colours.cursor;
+  c.fillRect(left, state.layout.axis.top, Math.max(right - left, 1), state.height - state.layout.axis.top);
+  c.strokeStyle = colours.target;
+  c.strokeRect(Math.round(left) + 0.5, state.layout.axis.top + 0.5, Math.max(Math.round(right - left), 1),
+    state.height - state.layout.axis.top - 1);
+}
+
 function drawPointer(c) {
   if (!state.pointer || state.drag) {
     return;

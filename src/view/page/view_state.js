@@ -40,6 +40,7 @@ const colours = {
   warning: '#e09100',
   hover: 'rgba(11, 87, 208, 0.55)',
   target: 'rgba(11, 87, 208, 0.9)',
+  cursor: 'rgba(11, 87, 208, 0.14)',
   cellLine: '#d9dde4',
   cellLineFaint: '#e3e6eb',
   pointAdded: '#8e24aa',
@@ -78,6 +79,13 @@ const state = {
   placement: null,
   stopBand: null,
   target: null,
+  // The source line under the editor's cursor ({file, line}), the objects it placed and the
+  // metres they cover (from, to: null when it placed none); null before the editor names one.
+  cursor: null,
+  // Whether the hover card stays open for its source lines to be clicked, and whether the
+  // server said it has no editor to show them in.
+  cardPinned: false,
+  noEditor: false,
   objectsByCell: new Map(),
   pointCells: [],
 };
@@ -122,11 +130,47 @@ function takeData(data) {
     names.appendChild(option);
   }
   showMessageCount();
+  if (state.cursor !== null) {
+    findCursorObjects(state.cursor);
+  }
   // A compile that made no line: the drawing is the last one made, and says so.
   const stale = document.getElementById('stale');
   stale.textContent = data.stale ? `Not redrawn: ${data.stale}` : '';
   stale.hidden = !data.stale;
   messageCard.hidden = true;
+  requestDraw();
+}
+
+// The objects that a source line placed, and the metres they cover.
+function findCursorObjects(cursor) {
+  const objects = state.data.objects.filter((o) => o.source && o.source.file === cursor.file && o.source.line === cursor.line);
+  let from = null;
+  let to = null;
+  for (const object of objects) {
+    const first = object.span ? object.span[0] : object.metre;
+    const last = object.span ? object.span[1] : object.metre;
+    if (typeof first === 'number' && typeof last === 'number') {
+      from = from === null ? first : Math.min(from, first);
+      to = to === null ? last : Math.max(to, last);
+    }
+  }
+  cursor.objects = objects;
+  cursor.from = from;
+  cursor.to = to;
+}
+
+// The editor's cursor moved to a record: its objects are highlighted and, when any of them is
+// off the screen, brought into view at the same zoom, or at a wider one when they cover more
+// than the view.
+function followCursor(place) {
+  const cursor = { file: place.file, line: place.line, objects: [], from: null, to: null };
+  state.cursor = cursor;
+  findCursorObjects(cursor);
+  if (cursor.from !== null && (cursor.from < state.from || cursor.to > state.to)) {
+    const width = state.to - state.from;
+    const extent = cursor.to - cursor.from;
+    centreOn((cursor.from + cursor.to) / 2, extent * 1.2 > width ? extent * 1.5 : width);
+  }
   requestDraw();
 }
 
