@@ -1,6 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,11 +12,13 @@
 #include "compiler/train_reading.h"
 #include "format/item_meaning.h"
 #include "format/time_units.h"
+#include "running/leg_run.h"
 
 // The timetable against the line: a run that starts after the train should leave the first
 // station, and a station time that not even the bound (every metre at the speed in force,
-// timetable_runs.h) can keep. Both are told at the station record's time; they change nothing
-// that is compiled.
+// timetable_runs.h) can keep, or, given a rolling stock, that its run (running/leg_run.h)
+// cannot keep. Both are told at the station record's time; they change nothing that is
+// compiled.
 namespace scenario {
 namespace {
 
@@ -96,6 +101,35 @@ void warn_about_clock(train_reading& reading) {
         "the start clock");
 }
 
+// The model's run of the compile's rolling stock from one station to a stop at the next, kept
+// in the context for the editor's marks.
+std::optional<double> model_seconds(compile_context& context, const running_line& line,
+                                    std::int64_t from, std::int64_t to) {
+    const leg_outcome outcome = run_leg(*context.options.stock, line, static_cast<double>(from),
+                                        static_cast<double>(to), {model_step_m});
+    model_leg_time leg{from, to, std::nullopt};
+    if (outcome.run) {
+        leg.seconds = to_the_microsecond(outcome.run->seconds);
+    }
+    context.model_legs.push_back(leg);
+    return leg.seconds;
+}
+
+void warn_about_time(train_reading& reading, const timed_station& from, const timed_station& to,
+                     double fastest, const std::string& run, std::string_view how) {
+    const std::int32_t allowed = to.seconds - from.seconds;
+    reading.cursor.warn_at(
+        warning_code::time_cannot_be_kept, to.time_place,
+        station_name(to) + ": the timetable allows " + duration_text(allowed) + " from " +
+            clock_text(from.seconds) + " at " + other_station(from) + " to " +
+            clock_text(to.seconds) + ", but " + run + " takes " + duration_text(fastest) +
+            std::string(how) + "; give this station " +
+            clock_text(static_cast<std::int32_t>(from.seconds + whole_seconds_up(fastest))) +
+            " or later");
+    reading.errors.relate_latest(reading.cursor.point_at(from.time_place),
+                                 "the time that the run starts from");
+}
+
 }  // namespace
 
 void warn_about_timetable(train_reading& reading) {
@@ -104,29 +138,38 @@ void warn_about_timetable(train_reading& reading) {
         return;
     }
     const std::vector<int> speeds = speeds_in_force(reading.context);
+    const std::shared_ptr<const rolling_stock> stock = reading.context.options.stock;
+    const std::optional<running_line> line =
+        stock ? std::optional(running_line_of(speeds, gradients_of(reading.context)))
+              : std::nullopt;
     for (std::size_t n = 1; n < reading.timetable.size(); ++n) {
         const timed_station& from = reading.timetable[n - 1];
         const timed_station& to = reading.timetable[n];
-        const std::int32_t allowed = to.seconds - from.seconds;
-        if (allowed < 0 || to.position <= from.position) {
-            continue;  // times or stations out of order, told where they stand
+        if (to.position <= from.position) {
+            continue;  // stations out of order, told where they stand
         }
-        const std::optional<double> fastest =
-            run_seconds(speeds, from.position, to.position, std::nullopt);
-        if (!fastest || *fastest <= allowed) {
+        const std::optional<double> model =
+            line ? model_seconds(reading.context, *line, from.position, to.position) : std::nullopt;
+        const std::int32_t allowed = to.seconds - from.seconds;
+        if (allowed < 0) {
+            continue;  // times out of order, told where they stand
+        }
+        if (model) {
+            if (*model > allowed) {
+                warn_about_time(reading, from, to, *model,
+                                "the run of the rolling stock \"" + stock->name + "\"", "");
+            }
             continue;
         }
-        reading.cursor.warn_at(
-            warning_code::time_cannot_be_kept, to.time_place,
-            station_name(to) + ": the timetable allows " + duration_text(allowed) + " from " +
-                clock_text(from.seconds) + " at " + other_station(from) + " to " +
-                clock_text(to.seconds) + ", but the fastest run takes " + duration_text(*fastest) +
-                " even at the speed limit and slowdown speed of every cell without "
-                "accelerating; give this station " +
-                clock_text(static_cast<std::int32_t>(from.seconds + whole_seconds_up(*fastest))) +
-                " or later");
-        reading.errors.relate_latest(reading.cursor.point_at(from.time_place),
-                                     "the time that the run starts from");
+        // Without a rolling stock, or on a leg that its run cannot take (a climb too steep, a
+        // descent it cannot brake on), the bound judges the time.
+        const std::optional<double> fastest =
+            run_seconds(speeds, from.position, to.position, std::nullopt);
+        if (fastest && *fastest > allowed) {
+            warn_about_time(reading, from, to, *fastest, "the fastest run",
+                            " even at the speed limit and slowdown speed of every cell without "
+                            "accelerating");
+        }
     }
 }
 
