@@ -72,6 +72,33 @@ struct model_leg_time {
     std::optional<double> seconds;
 };
 
+// The model's runs of the last compiles, for a caller that compiles the same scenario again and
+// again (the language server, on every change): a leg whose line has not changed under the run
+// (the speeds in force and gradients from one train length behind its start to its end) is not
+// run again. A run depends on nothing else but the rolling stock, which stays the same for one
+// memory.
+class model_run_memory {
+  public:
+    struct leg {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::vector<int> speeds;  // over the cells under the run
+        std::vector<int> gradients;
+        std::optional<double> seconds;
+    };
+
+    // The run kept for a leg over this line, if any.
+    const leg* find(const leg& wanted) const;
+    // Keeps a leg run in this compile; the runs of the compile before are forgotten when the
+    // next compile starts.
+    void keep(leg run);
+    void start_compile();
+
+  private:
+    std::vector<leg> earlier_;
+    std::vector<leg> latest_;
+};
+
 struct compile_options {
     std::string folder;  // the folder that holds the sources and receives the output
     scenario_identity identity;
@@ -96,6 +123,9 @@ struct compile_options {
     // the running-time model's run of this rolling stock; without it, against the speed-limit
     // bound (compiler/timetable_runs.h).
     std::shared_ptr<const rolling_stock> stock = nullptr;
+    // Where the model's runs of earlier compiles of the scenario are kept; none for a compile
+    // that runs every leg.
+    std::shared_ptr<model_run_memory> model_memory = nullptr;
 };
 
 struct compile_context {

@@ -51,6 +51,7 @@ class scenario_session {
     // checks it; none for the speed-limit bound.
     void take_rolling_stock(std::shared_ptr<const rolling_stock> stock) {
         stock_ = std::move(stock);
+        model_memory_ = stock_ ? std::make_shared<model_run_memory>() : nullptr;
     }
 
     // The pair of the document compiled from the texts open now: the kept compile while none
@@ -72,6 +73,9 @@ class scenario_session {
     bool utf8_ = false;
     int time_margin_ = 60;
     std::shared_ptr<const rolling_stock> stock_;
+    // The runs of the model of the last compiles: a change that leaves a leg's line as it was
+    // does not run the leg again.
+    std::shared_ptr<model_run_memory> model_memory_;
     std::map<std::string, compiled_pair, std::less<>> pairs_;  // by the line file's path
     std::map<std::string, std::string, std::less<>> pair_of_uri_;
 };
