@@ -43,7 +43,7 @@ std::vector<std::string> args_of(const author_folder& folder, const std::string&
 }
 
 std::string clock_of(long long seconds) {
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return text;
@@ -58,13 +58,23 @@ double inspected_model_s(const author_folder& folder, const std::string& stock,
         run_program({"inspect", "--dir", folder.string(), "--route", "R", "--train", "T",
                      "--timetable", "--json", "--rolling-stock", stock});
     EXPECT_EQ(view.exit_status, 0) << view.standard_error;
-    for (const nlohmann::json& row : nlohmann::json::parse(view.standard_output)["stations"]) {
+    const nlohmann::json parsed = nlohmann::json::parse(view.standard_output);
+    for (const nlohmann::json& row : parsed["stations"]) {
         if (row["nome"] == station && row["model_s"].is_number()) {
             return row["model_s"].get<double>();
         }
     }
     ADD_FAILURE() << "no model time at " << station << ": " << view.standard_output;
     return 0;
+}
+
+// The name that a built-in rolling stock gives itself.
+std::string stock_name(const std::string& stock) {
+    const program_result view =
+        run_program({"inspect", "--dir", SCENARIO_TEST_DATA_DIR, "--route", "Valdora_Rova",
+                     "--train", "5284", "--timetable", "--json", "--rolling-stock", stock});
+    EXPECT_EQ(view.exit_status, 0) << view.standard_error;
+    return nlohmann::json::parse(view.standard_output)["rolling_stock"]["name"];
 }
 
 struct judged_case {
@@ -86,6 +96,9 @@ TEST_P(TimetableAgainstTheModel, TellsTheTimeThatTheRunCannotKeep) {
     EXPECT_EQ(bound.standard_output.find("time-cannot-be-kept"), std::string::npos);
 
     args.insert(args.end(), {"--rolling-stock", c.stock});
+    if (std::string(c.command) == "documents") {
+        args.push_back("--force");  // over the documents that the bound timed
+    }
     const program_result judged = run_program(args);
     EXPECT_LT(judged.exit_status, 2) << judged.standard_error;
     const std::string report = judged.standard_error + judged.standard_output;
@@ -95,8 +108,9 @@ TEST_P(TimetableAgainstTheModel, TellsTheTimeThatTheRunCannotKeep) {
     const std::string message = report.substr(line_start, told - line_start);
     EXPECT_NE(message.find("R_T-.txt:13"), std::string::npos) << message;
     // The rolling stock is named as its file names it; the built-ins by what they are.
-    EXPECT_NE(message.find("but the run of the rolling stock \"" + std::string(c.stock)),
-              std::string::npos)
+    EXPECT_NE(
+        message.find("but the run of the rolling stock \"" + stock_name(c.stock) + "\" takes"),
+        std::string::npos)
         << message;
     EXPECT_NE(message.find("allows 3 min 30 s from 08:15:00"), std::string::npos) << message;
     EXPECT_EQ(message.find("without accelerating"), std::string::npos) << message;
@@ -209,7 +223,8 @@ TEST(DocumentsWithARollingStock, TimeTheSheetByTheRun) {
                      "--timetable", "--json", "--rolling-stock", "regional"});
     ASSERT_EQ(view.exit_status, 0) << view.standard_error;
     int checked = 0;
-    for (const nlohmann::json& row : nlohmann::json::parse(view.standard_output)["stations"]) {
+    const nlohmann::json parsed = nlohmann::json::parse(view.standard_output);
+    for (const nlohmann::json& row : parsed["stations"]) {
         if (!row["model_margin_s"].is_number()) {
             continue;
         }
