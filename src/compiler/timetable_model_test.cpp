@@ -102,6 +102,7 @@ TEST_F(TimetableModel, EveryLegIsRunAndNeverFasterThanTheBound) {
 
 std::vector<std::optional<double>> leg_seconds(const compile_context& context) {
     std::vector<std::optional<double>> seconds;
+    seconds.reserve(context.model_legs.size());
     for (const model_leg_time& leg : context.model_legs) {
         seconds.push_back(leg.seconds);
     }
