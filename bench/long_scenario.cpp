@@ -12,6 +12,11 @@ constexpr std::int32_t most_stations = 40;
 constexpr std::int32_t most_indicator_boards = 30;
 constexpr std::int32_t most_mountains = 80;
 
+// The timetable gives each block of 10 km nine minutes, 67 km/h on average: a train that stops
+// at every station keeps it over the slowest block (100 km/h with a slowdown to 60), and the
+// last station of a 1,000 km line is timed 23:06, before the day ends.
+constexpr std::int64_t minutes_per_block = 9;
+
 std::int32_t blocks_of(std::int32_t length) {
     return length / block_metres;
 }
@@ -93,7 +98,7 @@ void add_train_block(std::string& out, std::int32_t block, std::int32_t station_
                      ", 1, 4, 1, 0, 0,  0, 0, 0, 0, 0");
     }
     if (block % station_step == 0) {
-        const std::int64_t minutes = 8 * 60 + 15 + block;
+        const std::int64_t minutes = 8 * 60 + 15 + std::int64_t{block} * minutes_per_block;
         add(out, "stazione, " + number(start + 6000) +
                      ",  2, 600,  1, 0, 0,   1,1,0,  4,1,1,  0, " + number(minutes / 60 % 24) +
                      ", " + number(minutes % 60) + ", 0, STAZIONE " +

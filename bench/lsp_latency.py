@@ -8,6 +8,7 @@ changes in one second, timed from the last change to the diagnostics of that las
 usage: bench/lsp_latency.py [RUNS]
   BUILDER    the program (build/scenario-builder, the one that `make run` builds)
   GENERATOR  the generator of long scenarios (build-release/generate_long_scenario)
+  ROLLING_STOCK  a rolling stock for the timetable check ("regional", or a file; none by default)
 
 It prints the machine, the commit, the load before and after, and for each scenario the
 minimum, median and maximum over RUNS changes (31 by default). Only the standard library.
@@ -24,6 +25,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILDER = os.environ.get("BUILDER", os.path.join(ROOT, "build", "scenario-builder"))
 GENERATOR = os.environ.get("GENERATOR",
                            os.path.join(ROOT, "build-release", "generate_long_scenario"))
+# A rolling stock (a built-in one's name or a file) that the timetable is checked against, as
+# the initialization option "rollingStock"; none for the speed-limit bound.
+ROLLING_STOCK = os.environ.get("ROLLING_STOCK", "")
 RUNS = int(sys.argv[1]) if len(sys.argv) > 1 else 31
 
 
@@ -115,7 +119,8 @@ def with_kilometre_reference(path):
 def measure(name, folder, line_name, train_name):
     with_kilometre_reference(os.path.join(folder, line_name))
     server = Server()
-    server.request("initialize", {"capabilities": {}})
+    options = {"rollingStock": ROLLING_STOCK} if ROLLING_STOCK else {}
+    server.request("initialize", {"capabilities": {}, "initializationOptions": options})
     server.notify("initialized", {})
     (line_uri, _), (train_uri, _) = open_pair(server, folder, line_name, train_name)
     version = 1

@@ -4,6 +4,7 @@
 // of a station time that cannot be kept; the progressive kilometre beside the line's records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -150,6 +151,132 @@ TEST_F(LspTimetableMarks, TimeThatCannotBeKeptIsFixedToTheEarliestWithTheMarginA
         EXPECT_TRUE(title.ends_with(margin == 60 ? ", 1 min 0 s to spare" : ", 0 s to spare"))
             << title;
     }
+}
+
+// The built-in scenario's stations as `inspect --timetable --rolling-stock regional` gives
+// them, after a compile of the sources in `folder`.
+json inspected_with_regional(const temporary_folder& folder) {
+    EXPECT_EQ(run_program({"compile", "--dir", folder.string(), "--route", "Valdora_Rova",
+                           "--train", "5284"})
+                  .exit_status,
+              0);
+    const program_result view =
+        run_program({"inspect", "--dir", folder.string(), "--route", "Valdora_Rova", "--train",
+                     "5284", "--timetable", "--json", "--rolling-stock", "regional"});
+    EXPECT_EQ(view.exit_status, 0) << view.standard_error;
+    return json::parse(view.standard_output)["stations"];
+}
+
+const json regional_options = {{"rollingStock", "regional"}};
+
+TEST_F(LspTimetableMarks, WithARollingStockTheEarliestTimesAreThoseOfItsRun) {
+    const auto lenses = [&](const json& options) {
+        const lsp_run run = run_language_server(session(
+            opened(train_uri(), train_text_) +
+                lsp_request(2, "textDocument/codeLens", {{"textDocument", {{"uri", train_uri()}}}}),
+            client_capabilities, options));
+        EXPECT_FALSE(run.hung);
+        return lens_titles(answer(run, 2)["result"]);
+    };
+    const std::map<int, std::string> by_bound = lenses(json::object());
+    const std::map<int, std::string> by_model = lenses(regional_options);
+    ASSERT_EQ(by_model.size(), by_bound.size());
+    EXPECT_EQ(by_model.at(38), "timetable from 13:25:00");
+
+    int timed = 0;
+    for (const json& station : inspected_with_regional(folder_)) {
+        if (!station["model_margin_s"].is_number()) {
+            continue;
+        }
+        const auto scheduled = station["scheduled_s"].get<long long>();
+        const auto margin = std::llround(station["model_margin_s"].get<double>());
+        // The compile runs the model in coarser steps than inspect: a second either way.
+        std::vector<std::string> wanted;
+        for (long long shift = -1; shift <= 1; ++shift) {
+            const long long spare = margin + shift;
+            wanted.push_back("earliest " + clock_of(scheduled - spare) + ", " +
+                             std::to_string(spare / 60) + " min " + std::to_string(spare % 60) +
+                             " s to spare");
+        }
+        int found = 0;
+        for (const auto& [line, title] : by_model) {
+            for (const std::string& one : wanted) {
+                found += title == one ? 1 : 0;
+            }
+            // The run starts from rest and stops: it never keeps an earlier time than the bound.
+            EXPECT_GE(title, by_bound.at(line)) << line;
+        }
+        EXPECT_EQ(found, 1) << station["nome"] << ": " << wanted[1];
+        ++timed;
+    }
+    EXPECT_EQ(timed, 4);
+    EXPECT_NE(by_model, by_bound);
+}
+
+TEST_F(LspTimetableMarks, WithARollingStockTheFixWritesTheEarliestTimeOfItsRun) {
+    // EMPOLI ten seconds before the regional unit's run from VALDORA RIFREDI (13:32) can reach
+    // it, a time that the bound keeps.
+    double model = 0;
+    double bound = 0;
+    for (const json& station : inspected_with_regional(folder_)) {
+        if (station["nome"] == "EMPOLI") {
+            model = station["model_s"].get<double>();
+            bound = station["bound_s"].get<double>();
+        }
+    }
+    const long long allowed = static_cast<long long>(std::ceil(model)) - 10;
+    ASSERT_GT(allowed, bound);
+    const long long time = 13 * 3600 + 32 * 60 + allowed;
+    const std::string early =
+        replace_first(train_text_, "60, 13,57, 0, EMPOLI",
+                      "60, " + std::to_string(time / 3600) + "," + std::to_string(time / 60 % 60) +
+                          ", " + std::to_string(time % 60) + ", EMPOLI");
+    ASSERT_NE(early, train_text_);
+    const json empoli_line = {{"start", text_position(44, 0)}, {"end", text_position(44, 0)}};
+    const lsp_run plain = run_language_server(session(opened(train_uri(), early)));
+    EXPECT_EQ(last_published(plain, train_uri()), json::array());
+
+    const lsp_run told = run_language_server(session(
+        opened(train_uri(), early) + lsp_request(2, "textDocument/codeAction",
+                                                 {{"textDocument", {{"uri", train_uri()}}},
+                                                  {"range", empoli_line},
+                                                  {"context", {{"diagnostics", json::array()}}}}),
+        client_capabilities, regional_options));
+    ASSERT_FALSE(told.hung);
+    const json published = last_published(told, train_uri());
+    EXPECT_EQ(codes_of(published), json::array({"time-cannot-be-kept"}));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_NE(
+        published[0]["message"].get<std::string>().find("the run of the rolling stock \"regional"),
+        std::string::npos);
+    const json actions = answer(told, 2)["result"];
+    ASSERT_EQ(actions.size(), 1u) << actions.dump(2);
+    const std::string fixed = with_edits(early, actions[0]["edit"]["changes"][train_uri()]);
+
+    const lsp_run again = run_language_server(session(
+        opened(train_uri(), fixed) +
+            lsp_request(2, "textDocument/codeLens", {{"textDocument", {{"uri", train_uri()}}}}),
+        client_capabilities, regional_options));
+    EXPECT_EQ(last_published(again, train_uri()), json::array());
+    const std::string title = lens_titles(answer(again, 2)["result"]).at(45);
+    EXPECT_TRUE(title.ends_with(", 1 min 0 s to spare")) << title;
+}
+
+TEST_F(LspTimetableMarks, ARollingStockThatCannotBeReadIsToldAndTheBoundChecks) {
+    const lsp_run run = run_language_server(
+        session(opened(train_uri(), train_text_), client_capabilities,
+                {{"rollingStock", (folder_.path() / "missing.json").string()}}));
+    ASSERT_FALSE(run.hung);
+    bool shown = false;
+    for (const json& message : run.messages) {
+        if (message.value("method", "") == "window/showMessage") {
+            const std::string text = message["params"]["message"];
+            shown = shown || (text.starts_with("rollingStock: ") &&
+                              text.find("missing.json") != std::string::npos);
+        }
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(last_published(run, train_uri()), json::array());
 }
 
 TEST_F(LspTimetableMarks, KilometresBesideTheLineRecordsFollowTheReferences) {

@@ -44,8 +44,11 @@ int run_check(check_request& request) {
             "check", status::invalid_input("name at least one folder to search (PATH...), or one "
                                            "scenario with --dir DIR --route R --train T"));
     }
-    return check_collection(request.paths, {one.no_line, one.warnings_as_errors, one.utf8},
-                            one.format, request.jobs);
+    check_settings settings{one.no_line, one.warnings_as_errors, one.utf8, nullptr};
+    if (const status loaded = load_stock_option(one.rolling_stock, settings.stock); !loaded.ok()) {
+        return report_failure("check", loaded);
+    }
+    return check_collection(request.paths, settings, one.format, request.jobs);
 }
 
 }  // namespace
@@ -71,6 +74,10 @@ subcommand add_check_command(CLI::App& app) {
     parser->add_flag("--utf8", one.utf8,
                      "Take station names and board texts as UTF-8, as `compile --utf8` does");
     add_format_option(parser, one.format);
+    parser->add_option("--rolling-stock", one.rolling_stock,
+                       "Check each timetable against the run of this rolling-stock file (JSON), "
+                       "or of a built-in one (regional, intercity, freight), as `compile "
+                       "--rolling-stock` does");
     parser
         ->add_option("--jobs", request->jobs,
                      "Scenarios checked at once, 1 to 1024 (all cores without it)")
@@ -78,7 +85,8 @@ subcommand add_check_command(CLI::App& app) {
         ->type_name("N");
     parser->footer(
         "Exit status: 0 no error; 1 errors (or, with --werror, warnings); 2 a path or a source "
-        "that cannot be read (with --dir: also a missing source, or a line file that gives no "
+        "that cannot be read, or a rolling-stock file with a mistake (with --dir: also a missing "
+        "source, or a line file that gives no "
         "grid); 64 usage error.");
     return {parser, [request] { return run_check(*request); }};
 }

@@ -66,6 +66,7 @@ checked_scenario check_scenario(const found_scenario& found, const check_setting
     source_texts read;
     compile_options options{found.folder, found.identity, /*delete_sources=*/false};
     options.utf8_texts = settings.utf8;
+    options.stock = settings.stock;
     options.write_compiled_files = false;
     options.texts = &read;
     compile_context context(options);

@@ -3,9 +3,12 @@
 // line's text. `check` of a collection compiles each scenario here, in memory.
 #pragma once
 
+#include <memory>
+
 #include "check/checked_scenario.h"
 #include "check/scenario_search.h"
 #include "compiler/compile_report.h"
+#include "running/rolling_stock.h"
 
 namespace scenario {
 
@@ -14,6 +17,8 @@ struct check_settings {
     bool no_line = false;
     bool warnings_as_errors = false;
     bool utf8 = false;
+    // The rolling stock that every timetable is checked against; none for the bound.
+    std::shared_ptr<const rolling_stock> stock = nullptr;
 };
 
 // The result of a compile that ran.

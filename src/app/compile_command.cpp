@@ -25,6 +25,11 @@ void add_scenario_options(CLI::App* parser, compile_request& request) {
                      "Windows-1252, the simulator's code page; a character without a place "
                      "there is an error and nothing is written (exit status 2)");
     add_format_option(parser, request.format);
+    parser->add_option("--rolling-stock", request.rolling_stock,
+                       "Check the timetable against the run of this rolling-stock file (JSON), "
+                       "or of a built-in one (regional, intercity, freight), from rest at each "
+                       "timetabled station to a stop at the next, instead of the speed-limit "
+                       "bound");
 }
 
 }  // namespace
@@ -38,7 +43,8 @@ subcommand add_compile_command(CLI::App& app) {
     add_scenario_options(parser, *request);
     parser->footer(
         "Exit status: 0 no error; 1 errors (or, with --werror, warnings) and the compiled "
-        "files were written; 2 the build stopped before writing them; 64 usage error.");
+        "files were written; 2 the build stopped before writing them, or a rolling-stock file "
+        "with a mistake; 64 usage error.");
     return {parser, [request] { return compile_scenario(*request, "compile"); }};
 }
 

@@ -11,6 +11,7 @@
 #include "app/scenario_names.h"
 #include "compiler/compile_report.h"
 #include "compiler/diagnostics.h"
+#include "running/rolling_stock_file.h"
 #include "source/file_access.h"
 #include "source/scenario_files.h"
 
@@ -65,6 +66,20 @@ int report_not_compiled(const compile_request& request, std::string_view command
 
 }  // namespace
 
+status load_stock_option(const std::string& file_or_name,
+                         std::shared_ptr<const rolling_stock>& stock) {
+    stock.reset();
+    if (file_or_name.empty()) {
+        return status::success();
+    }
+    auto loaded = std::make_shared<rolling_stock>();
+    if (const status read = load_rolling_stock(file_or_name, *loaded); !read.ok()) {
+        return read;
+    }
+    stock = std::move(loaded);
+    return status::success();
+}
+
 status check_compile_request(const compile_request& request) {
     if (const status folder = check_folder_name("--dir", request.folder); !folder.ok()) {
         return folder;
@@ -81,6 +96,10 @@ int compile_scenario(compile_request request, std::string_view command, compile_
         request.folder.pop_back();
     }
     compile_options options{request.folder, identity, /*delete_sources=*/false};
+    if (const status loaded = load_stock_option(request.rolling_stock, options.stock);
+        !loaded.ok()) {
+        return report_not_compiled(request, command, loaded);
+    }
     options.utf8_texts = request.utf8;
     options.write_compiled_files = request.write_compiled_files;
     // The sources as the check read them: the compile reads these, never the files again.

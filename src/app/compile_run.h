@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "check/scenario_report.h"
 #include "compiler/compile_report.h"
+#include "running/rolling_stock.h"
 #include "source/status.h"
 
 namespace scenario {
@@ -27,6 +29,9 @@ struct compile_request {
     // Text prints the diagnostics on standard error as they have always been printed; the other
     // formats print their report on standard output (check/scenario_report.h).
     report_format format = report_format::text;
+    // A built-in rolling stock's name or a rolling-stock file (--rolling-stock): the timetable
+    // is then checked against its run. Empty for the speed-limit bound.
+    std::string rolling_stock;
     // Called with the compile that ran, before the folder's lock is released: a command that
     // shows the compile (the page of `view` and `watch --serve`) reads its record, origins and
     // diagnostics here.
@@ -44,6 +49,12 @@ struct compile_tally {
 // The command line of a compile, checked before anything is read: the folder named, the route
 // and the train plain parts of file names. A failure is a usage error.
 status check_compile_request(const compile_request& request);
+
+// The rolling stock that `--rolling-stock FILE|NAME` names, read here, outside the core, and
+// handed to the compile as a value; none for an empty option. A file that cannot be read or
+// holds a mistake fails with the file, the key and the reason.
+status load_stock_option(const std::string& file_or_name,
+                         std::shared_ptr<const rolling_stock>& stock);
 
 // Returns the exit status of `compile`; messages start with "scenario-builder COMMAND:".
 // `tally`, when given, receives the counts of the compile that ran.

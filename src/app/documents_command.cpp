@@ -197,6 +197,11 @@ subcommand add_documents_command(CLI::App& app) {
     parser->add_option("--train", request->compile.train, "Train number T")->required();
     parser->add_flag("--utf8", request->compile.utf8,
                      "Take station names and board texts as UTF-8, as `compile --utf8` does");
+    parser->add_option("--rolling-stock", request->compile.rolling_stock,
+                       "Time the train sheet by the run of this rolling-stock file (JSON), or "
+                       "of a built-in one (regional, intercity, freight), from rest at each "
+                       "timetabled station to a stop at the next, and check the timetable "
+                       "against it, instead of the speed-limit bound");
     parser->add_flag("--force", request->force,
                      "Overwrite documents in DIR that hold other content, route notes included");
     parser->add_option("--class", request->train_class,
@@ -215,8 +220,9 @@ subcommand add_documents_command(CLI::App& app) {
                        "Rank letter after the highest speed limit (default B)");
     parser->footer(
         "Exit status: as `check` (0 no error, 1 errors in the sources, the documents written "
-        "all the same); 2 a source is missing or unreadable, the line file gives no grid, or a "
-        "document in DIR holds other content (nothing is written: --force overwrites it); 64 "
+        "all the same); 2 a source is missing or unreadable, the line file gives no grid, a "
+        "rolling-stock file has a mistake, or a document in DIR holds other content (nothing is "
+        "written: --force overwrites it); 64 "
         "usage error.");
     return {parser, [request] { return make_documents(*request); }};
 }

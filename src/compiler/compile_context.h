@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "compiler/reading_map.h"
 #include "compiler/record_origins.h"
 #include "format/scenario_record.h"
+#include "running/rolling_stock.h"
 #include "source/field_reader.h"
 #include "source/scenario_files.h"
 #include "source/source_text.h"
@@ -55,6 +58,47 @@ struct written_run {
     std::vector<written_slowdown> slowdowns;
 };
 
+// The running-time model's run over one leg of the timetable, from rest at one timetabled
+// station to a stop at the next: its seconds, or none when the model cannot run it (a cell
+// without a speed in force, a climb the train cannot take, a descent it cannot brake on).
+// The step of that run in a compile: coarser than the model's own metre, which keeps a long
+// line's check inside the editor's budget (docs/performance.md), and fine enough that every
+// phase boundary stays within a metre of the converged run.
+inline constexpr double model_step_m = 5;
+
+struct model_leg_time {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    std::optional<double> seconds;
+};
+
+// The model's runs of the last compiles, for a caller that compiles the same scenario again and
+// again (the language server, on every change): a leg whose line has not changed under the run
+// (the speeds in force and gradients from one train length behind its start to its end) is not
+// run again. A run depends on nothing else but the rolling stock, which stays the same for one
+// memory.
+class model_run_memory {
+  public:
+    struct leg {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::vector<int> speeds;  // over the cells under the run
+        std::vector<int> gradients;
+        std::optional<double> seconds;
+    };
+
+    // The run kept for a leg over this line, if any.
+    const leg* find(const leg& wanted) const;
+    // Keeps a leg run in this compile; the runs of the compile before are forgotten when the
+    // next compile starts.
+    void keep(leg run);
+    void start_compile();
+
+  private:
+    std::vector<leg> earlier_;
+    std::vector<leg> latest_;
+};
+
 struct compile_options {
     std::string folder;  // the folder that holds the sources and receives the output
     scenario_identity identity;
@@ -75,6 +119,13 @@ struct compile_options {
     bool write_compiled_files = true;
     // Keep the map of how each field and record was read (compile_context::reading).
     bool map_reading = false;
+    // The train that the timetable is judged by: with it, a station time is checked against
+    // the running-time model's run of this rolling stock; without it, against the speed-limit
+    // bound (compiler/timetable_runs.h).
+    std::shared_ptr<const rolling_stock> stock = nullptr;
+    // Where the model's runs of earlier compiles of the scenario are kept; none for a compile
+    // that runs every leg.
+    std::shared_ptr<model_run_memory> model_memory = nullptr;
 };
 
 struct compile_context {
@@ -97,6 +148,9 @@ struct compile_context {
     std::vector<reading_extent> extents;
     // The speed limits and slowdowns as the train file wrote them.
     written_run run;
+    // The model's run over each leg that the timetable check timed, with `options.stock`: the
+    // editor's marks take the earliest times from here rather than run the model again.
+    std::vector<model_leg_time> model_legs;
     // How each field and record was read, when the options ask for it; after a scan past the
     // compile's stop, what the scan read beyond it is added.
     reading_map reading;

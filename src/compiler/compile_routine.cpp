@@ -227,6 +227,7 @@ compile_outcome memorizza_percorso(compile_context& context, std::int32_t j) {
     context.origins.clear();
     context.extents.clear();
     context.run = written_run{};
+    context.model_legs.clear();
     context.fastest_board_speed = 0;
     context.reading.clear();
 

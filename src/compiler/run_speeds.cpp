@@ -22,4 +22,13 @@ std::vector<int> speeds_in_force(const compile_context& context) {
     return speeds_in_force(std::move(limits), slowdowns);
 }
 
+std::vector<int> gradients_of(const compile_context& context) {
+    const std::vector<cella>& celle = context.record.celle;
+    std::vector<int> gradients(series_cells(celle.size()));
+    for (std::size_t i = 0; i < gradients.size(); ++i) {
+        gradients[i] = *gradient_per_mille(celle, i);
+    }
+    return gradients;
+}
+
 }  // namespace scenario

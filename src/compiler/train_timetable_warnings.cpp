@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,11 +14,13 @@
 #include "compiler/train_reading.h"
 #include "format/item_meaning.h"
 #include "format/time_units.h"
+#include "running/leg_run.h"
 
 // The timetable against the line: a run that starts after the train should leave the first
 // station, and a station time that not even the bound (every metre at the speed in force,
-// timetable_runs.h) can keep. Both are told at the station record's time; they change nothing
-// that is compiled.
+// timetable_runs.h) can keep, or, given a rolling stock, that its run (running/leg_run.h)
+// cannot keep. Both are told at the station record's time; they change nothing that is
+// compiled.
 namespace scenario {
 namespace {
 
@@ -96,6 +103,69 @@ void warn_about_clock(train_reading& reading) {
         "the start clock");
 }
 
+// The cells of `values` that a run from `from` to `to` passes over, its tail from one train
+// length behind the start.
+std::vector<int> cells_under_run(const std::vector<int>& values, std::int64_t from, std::int64_t to,
+                                 double length_m) {
+    const auto first = static_cast<std::size_t>(
+        std::max<std::int64_t>(0, from - static_cast<std::int64_t>(std::ceil(length_m))) /
+        cell_metres);
+    const auto last = static_cast<std::size_t>(to / cell_metres) + 1;
+    if (first >= values.size()) {
+        return {};
+    }
+    return {values.begin() + static_cast<std::ptrdiff_t>(first),
+            values.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, values.size()))};
+}
+
+// The model's run of the compile's rolling stock from one station to a stop at the next, kept
+// in the context for the editor's marks; taken from the memory of earlier compiles when the
+// line under it has not changed.
+std::optional<double> model_seconds(compile_context& context, const std::vector<int>& speeds,
+                                    const std::vector<int>& gradients, const running_line& line,
+                                    std::int64_t from, std::int64_t to) {
+    const rolling_stock& stock = *context.options.stock;
+    model_run_memory* memory = context.options.model_memory.get();
+    model_run_memory::leg wanted;
+    const model_run_memory::leg* kept = nullptr;
+    if (memory != nullptr) {
+        wanted = {from, to, cells_under_run(speeds, from, to, stock.length_m),
+                  cells_under_run(gradients, from, to, stock.length_m), std::nullopt};
+        kept = memory->find(wanted);
+    }
+    model_leg_time leg{from, to, std::nullopt};
+    if (kept != nullptr) {
+        leg.seconds = kept->seconds;
+    } else {
+        const leg_outcome outcome = run_leg(stock, line, static_cast<double>(from),
+                                            static_cast<double>(to), {model_step_m});
+        if (outcome.run) {
+            leg.seconds = to_the_microsecond(outcome.run->seconds);
+        }
+    }
+    if (memory != nullptr) {
+        wanted.seconds = leg.seconds;
+        memory->keep(std::move(wanted));
+    }
+    context.model_legs.push_back(leg);
+    return leg.seconds;
+}
+
+void warn_about_leg_time(train_reading& reading, const timed_station& from, const timed_station& to,
+                         double fastest, const std::string& run, std::string_view how) {
+    const std::int32_t allowed = to.seconds - from.seconds;
+    reading.cursor.warn_at(
+        warning_code::time_cannot_be_kept, to.time_place,
+        station_name(to) + ": the timetable allows " + duration_text(allowed) + " from " +
+            clock_text(from.seconds) + " at " + other_station(from) + " to " +
+            clock_text(to.seconds) + ", but " + run + " takes " + duration_text(fastest) +
+            std::string(how) + "; give this station " +
+            clock_text(static_cast<std::int32_t>(from.seconds + whole_seconds_up(fastest))) +
+            " or later");
+    reading.errors.relate_latest(reading.cursor.point_at(from.time_place),
+                                 "the time that the run starts from");
+}
+
 }  // namespace
 
 void warn_about_timetable(train_reading& reading) {
@@ -104,29 +174,42 @@ void warn_about_timetable(train_reading& reading) {
         return;
     }
     const std::vector<int> speeds = speeds_in_force(reading.context);
+    const std::shared_ptr<const rolling_stock> stock = reading.context.options.stock;
+    const std::vector<int> gradients = stock ? gradients_of(reading.context) : std::vector<int>{};
+    const std::optional<running_line> line =
+        stock ? std::optional(running_line_of(speeds, gradients)) : std::nullopt;
+    if (stock && reading.context.options.model_memory) {
+        reading.context.options.model_memory->start_compile();
+    }
     for (std::size_t n = 1; n < reading.timetable.size(); ++n) {
         const timed_station& from = reading.timetable[n - 1];
         const timed_station& to = reading.timetable[n];
-        const std::int32_t allowed = to.seconds - from.seconds;
-        if (allowed < 0 || to.position <= from.position) {
-            continue;  // times or stations out of order, told where they stand
+        if (to.position <= from.position) {
+            continue;  // stations out of order, told where they stand
         }
-        const std::optional<double> fastest =
-            run_seconds(speeds, from.position, to.position, std::nullopt);
-        if (!fastest || *fastest <= allowed) {
+        const std::optional<double> model = line ? model_seconds(reading.context, speeds, gradients,
+                                                                 *line, from.position, to.position)
+                                                 : std::nullopt;
+        const std::int32_t allowed = to.seconds - from.seconds;
+        if (allowed < 0) {
+            continue;  // times out of order, told where they stand
+        }
+        if (model) {
+            if (*model > allowed) {
+                warn_about_leg_time(reading, from, to, *model,
+                                    "the run of the rolling stock \"" + stock->name + "\"", "");
+            }
             continue;
         }
-        reading.cursor.warn_at(
-            warning_code::time_cannot_be_kept, to.time_place,
-            station_name(to) + ": the timetable allows " + duration_text(allowed) + " from " +
-                clock_text(from.seconds) + " at " + other_station(from) + " to " +
-                clock_text(to.seconds) + ", but the fastest run takes " + duration_text(*fastest) +
-                " even at the speed limit and slowdown speed of every cell without "
-                "accelerating; give this station " +
-                clock_text(static_cast<std::int32_t>(from.seconds + whole_seconds_up(*fastest))) +
-                " or later");
-        reading.errors.relate_latest(reading.cursor.point_at(from.time_place),
-                                     "the time that the run starts from");
+        // Without a rolling stock, or on a leg that its run cannot take (a climb too steep, a
+        // descent it cannot brake on), the bound judges the time.
+        const std::optional<double> fastest =
+            run_seconds(speeds, from.position, to.position, std::nullopt);
+        if (fastest && *fastest > allowed) {
+            warn_about_leg_time(reading, from, to, *fastest, "the fastest run",
+                                " even at the speed limit and slowdown speed of every cell without "
+                                "accelerating");
+        }
     }
 }
 

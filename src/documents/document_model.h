@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/fastest_run.h"
+#include "running/rolling_stock.h"
 
 namespace scenario {
 
@@ -56,6 +58,10 @@ struct document_model {
     std::vector<document_reference> references;
     std::vector<document_slowdown> slowdowns;
     std::vector<int> cell_speeds;  // the speed in force over each 50 m cell, km/h
+    // The gradient over each cell (per mille) and the rolling stock whose run times the sheet;
+    // without a rolling stock the sheet is timed by the speed-limit bound.
+    std::vector<int> cell_gradients;
+    std::shared_ptr<const rolling_stock> stock = nullptr;
     sheet_header header;
 };
 

@@ -40,6 +40,8 @@ document_model document_model_of_compile(const compile_context& context, sheet_h
     }
     add_references(record, model);
     model.cell_speeds = speeds_in_force(context);
+    model.cell_gradients = gradients_of(context);
+    model.stock = context.options.stock;
     return model;
 }
 

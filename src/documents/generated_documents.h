@@ -27,7 +27,9 @@ struct generated_document {
 // The train sheet: the header boxes, then a row for each station, change of the speed limit
 // and kilometre reference, in order of position. A station's time is its timetabled time; any
 // other row gets the time at which the fastest run (no acceleration) passes it, marked "*".
-// Rec gives, at a timetabled station, the minutes to spare over that run.
+// Rec gives, at a timetabled station, the minutes to spare over that run. With the model's
+// rolling stock, the run is its run from rest at each timetabled station to a stop at the next
+// (running/leg_run.h), wherever it can take the leg.
 generated_document generated_train_sheet(const document_model& model);
 
 // The slowdown order: a row for each slowdown, between the stations around it, from the

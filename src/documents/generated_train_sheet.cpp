@@ -8,6 +8,7 @@
 #include "documents/fixed_columns.h"
 #include "documents/generated_documents.h"
 #include "format/time_units.h"
+#include "running/leg_run.h"
 
 // The train sheet from a scenario's data. The header and the head of the timetable are the
 // built-in sheet's, with the train, its first and last station, the highest speed limit and
@@ -134,6 +135,59 @@ std::vector<std::string> header(const document_model& model, column_filler& cell
     };
 }
 
+// A row's computed time under the rolling stock's run: its passing time, seconds from midnight,
+// or at a timetabled station the time to spare over the run.
+struct model_timing {
+    std::optional<double> passing;
+    std::optional<double> margin;
+};
+
+// The rolling stock's run over each leg, from rest at a timetabled row to a stop at the next
+// (or at the last row), as the bound's legs run (compiler/timetable_runs.h). A leg that the run
+// cannot take leaves its rows to the bound.
+std::vector<model_timing> model_timings(const document_model& model,
+                                        const std::vector<timetable_place>& places) {
+    std::vector<model_timing> timings(places.size());
+    if (!model.stock) {
+        return timings;
+    }
+    const running_line line = running_line_of(model.cell_speeds, model.cell_gradients);
+    std::optional<std::size_t> start;
+    std::optional<leg_run> run;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (start && run) {
+            const double from_time = places[*start].time;
+            const std::int32_t allowed = places[i].time - places[*start].time;
+            if (places[i].time > 0) {
+                if (allowed >= 0) {
+                    timings[i].margin = allowed - whole_seconds_up(run->seconds);
+                }
+            } else if (const std::optional<double> passing =
+                           passing_time(*run, static_cast<double>(places[i].position))) {
+                timings[i].passing = from_time + *passing;
+            }
+        }
+        if (places[i].time <= 0) {
+            continue;
+        }
+        start = i;
+        run.reset();
+        std::size_t stop = places.size() - 1;
+        for (std::size_t k = i + 1; k < places.size(); ++k) {
+            if (places[k].time > 0) {
+                stop = k;
+                break;
+            }
+        }
+        if (places[stop].position > places[i].position) {
+            run = run_leg(*model.stock, line, static_cast<double>(places[i].position),
+                          static_cast<double>(places[stop].position))
+                      .run;
+        }
+    }
+    return timings;
+}
+
 }  // namespace
 
 std::string sheet_time(double seconds) {
@@ -154,6 +208,7 @@ generated_document generated_train_sheet(const document_model& model) {
         places.push_back({row.position, row.time});
     }
     const std::vector<place_timing> timings = time_places(model.cell_speeds, places, train_rates{});
+    const std::vector<model_timing> by_model = model_timings(model, places);
     std::optional<std::size_t> last_timed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].time > 0) {
@@ -170,10 +225,12 @@ generated_document generated_train_sheet(const document_model& model) {
             // The last station gives its arrival on the left, the others their departure.
             time = i == last_timed && i > 0 ? cells.left_in(sheet_time(row.time), time_width, 1)
                                             : cells.right_in(sheet_time(row.time), time_width, 1);
-            if (timings[i].bound_margin) {
-                rec = cells.left_in(minutes_text(*timings[i].bound_margin), rec_width, 1);
+            if (const std::optional<double> margin =
+                    by_model[i].margin ? by_model[i].margin : timings[i].bound_margin) {
+                rec = cells.left_in(minutes_text(*margin), rec_width, 1);
             }
-        } else if (const std::optional<double> passing = timings[i].earliest(places)) {
+        } else if (const std::optional<double> passing =
+                       by_model[i].passing ? by_model[i].passing : timings[i].earliest(places)) {
             time = cells.left_in(sheet_time(*passing) + "*", time_width, 6);
         }
         lines.push_back(ruled_row({

@@ -45,9 +45,13 @@ std::string train_path_of(const source_pair& pair) {
 }
 
 std::unique_ptr<pair_compile> compile_pair(const source_pair& pair,
-                                           const std::vector<held_text>& texts, bool utf8) {
+                                           const std::vector<held_text>& texts, bool utf8,
+                                           std::shared_ptr<const rolling_stock> stock,
+                                           std::shared_ptr<model_run_memory> memory) {
     compile_options options{pair.folder, pair.identity, /*delete_sources=*/false};
     options.utf8_texts = utf8;
+    options.stock = std::move(stock);
+    options.model_memory = std::move(memory);
     options.write_compiled_files = false;
     options.map_reading = true;
     auto compiled = std::make_unique<pair_compile>(std::move(options));

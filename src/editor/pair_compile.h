@@ -57,8 +57,12 @@ std::string line_path_of(const source_pair& pair);
 std::string train_path_of(const source_pair& pair);
 
 // Compiles the pair from the texts held (by path) and the files for the others; `utf8` takes
-// names and board texts as UTF-8, as `compile --utf8` does.
+// names and board texts as UTF-8, as `compile --utf8` does; `stock`, when given, is the rolling
+// stock that the timetable is checked against, as `compile --rolling-stock` does, and
+// `memory` keeps its runs from one compile of the pair to the next.
 std::unique_ptr<pair_compile> compile_pair(const source_pair& pair,
-                                           const std::vector<held_text>& texts, bool utf8);
+                                           const std::vector<held_text>& texts, bool utf8,
+                                           std::shared_ptr<const rolling_stock> stock = nullptr,
+                                           std::shared_ptr<model_run_memory> memory = nullptr);
 
 }  // namespace scenario::editor

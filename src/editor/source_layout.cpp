@@ -327,7 +327,9 @@ layout_result checked_layout(const pair_compile& compiled, source_file file) {
     if (const source_text* read = compiled.context.sources.find(compiled.path_of(other))) {
         texts.emplace_back(compiled.path_of(other), std::string(read->content()));
     }
-    const auto again = compile_pair(compiled.pair, texts, compiled.context.options.utf8_texts);
+    const auto again =
+        compile_pair(compiled.pair, texts, compiled.context.options.utf8_texts,
+                     compiled.context.options.stock, compiled.context.options.model_memory);
     const scenario_record& before = compiled.context.record;
     const scenario_record& after = again->context.record;
     const bool same =

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "compiler/fastest_run.h"
+#include "compiler/timetable_runs.h"
 #include "editor/record_lookup.h"
 #include "format/item_meaning.h"
 #include "format/time_units.h"
@@ -41,6 +42,28 @@ std::optional<record_span> record_of(const pair_compile& compiled, const reading
 
 source_range range_of(const mapped_field& field) {
     return {field.line, field.column, field.line, field.column + field.length};
+}
+
+// A timetabled station that a leg starts from.
+struct leg_start_place {
+    std::int64_t position = 0;
+    std::int32_t time = 0;
+};
+
+// With a rolling stock, the earliest time from its run over the leg, as the compile's check ran
+// it; none when the run could not take the leg, which the bound then judges, as the check does.
+std::optional<std::int32_t> model_earliest(const compile_context& context,
+                                           const std::optional<leg_start_place>& start,
+                                           std::int64_t position) {
+    if (!start) {
+        return std::nullopt;
+    }
+    for (const model_leg_time& leg : context.model_legs) {
+        if (leg.from == start->position && leg.to == position && leg.seconds) {
+            return start->time + static_cast<std::int32_t>(whole_seconds_up(*leg.seconds));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,8 +105,14 @@ std::vector<station_time_mark> station_time_marks(const pair_compile& compiled) 
     }
     const timetable_description timetable = describe_timetable(*description, std::nullopt);
     const reading_index index(compiled.context.reading);
+    const bool by_model = compiled.context.options.stock != nullptr;
+    std::optional<leg_start_place> leg_start;
     for (std::size_t i = 0; i < timetable.rows.size() && i < description->stations.size(); ++i) {
         const timetable_row& row = timetable.rows[i];
+        const std::optional<leg_start_place> start = leg_start;
+        if (row.scheduled && *row.scheduled > 0) {
+            leg_start = leg_start_place{row.position, *row.scheduled};
+        }
         const record_origin& origin =
             compiled.context.origins.entry(description->stations[i].entry);
         if (!row.scheduled || !origin.known() || origin.file != source_file::train) {
@@ -99,7 +128,12 @@ std::vector<station_time_mark> station_time_marks(const pair_compile& compiled) 
         mark.end_column = span->end_column;
         mark.name = row.name;
         mark.written = *row.scheduled;
-        if (row.earliest && row.bound_margin) {
+        const std::optional<std::int32_t> model =
+            by_model ? model_earliest(compiled.context, start, row.position) : std::nullopt;
+        if (model && row.bound_margin) {
+            mark.earliest = *model;
+            mark.margin = mark.written - *model;
+        } else if (row.earliest && row.bound_margin) {
             mark.earliest = static_cast<std::int32_t>(std::llround(*row.earliest));
             mark.margin = static_cast<std::int32_t>(std::llround(*row.bound_margin));
         }

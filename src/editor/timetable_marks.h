@@ -22,7 +22,8 @@ struct station_time_mark {
     int end_column = 0;        // after the record's last field
     std::string name;          // UTF-8
     std::int32_t written = 0;  // the timetabled time, seconds from midnight
-    // From the last timetabled station before it under the fastest run: the earliest time,
+    // From the last timetabled station before it under the fastest run (with the compile's
+    // rolling stock, under its run where it can take the leg): the earliest time,
     // seconds from midnight, and the written time less it. None for the first timetabled
     // station and for a leg that no run can time.
     std::optional<std::int32_t> earliest;

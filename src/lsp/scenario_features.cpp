@@ -1,6 +1,7 @@
 #include "lsp/scenario_features.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "editor/source_layout.h"
 #include "editor/timetable_marks.h"
 #include "lsp/diagnostics_json.h"
+#include "running/rolling_stock_file.h"
 
 namespace scenario::lsp {
 namespace {
@@ -490,6 +492,29 @@ int time_margin_of(const json& options) {
     return margin < 0 || margin > most ? default_margin : static_cast<int>(margin);
 }
 
+// The rolling stock that "rollingStock" names (a built-in one or a rolling-stock file), read as
+// `compile --rolling-stock` reads it. One that cannot be read is told to the user, and the
+// timetable is then checked against the speed-limit bound.
+std::shared_ptr<const rolling_stock> rolling_stock_of(const json& options,
+                                                      request_context& context) {
+    if (!options.is_object()) {
+        return nullptr;
+    }
+    const auto found = options.find("rollingStock");
+    if (found == options.end() || !found->is_string() || found->get<std::string>().empty()) {
+        return nullptr;
+    }
+    auto stock = std::make_shared<rolling_stock>();
+    if (const status loaded = load_rolling_stock(found->get<std::string>(), *stock); !loaded.ok()) {
+        context.notify("window/showMessage",
+                       {{"type", message_warning},
+                        {"message", "rollingStock: " + loaded.message() +
+                                        "; the timetable is checked against the speed limits"}});
+        return nullptr;
+    }
+    return stock;
+}
+
 }  // namespace
 
 void register_scenario_features(server_dispatcher& dispatcher, scenario_session& session,
@@ -511,6 +536,7 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
         const json& options = context.initialization_options();
         session.take_texts_as_utf8(options.is_object() && options.value("utf8", false));
         session.take_time_margin(time_margin_of(options));
+        session.take_rolling_stock(rolling_stock_of(options, context));
     });
     for (const char* method : {"textDocument/didOpen", "textDocument/didChange"}) {
         dispatcher.add_notification(

@@ -132,7 +132,7 @@ const compiled_pair* scenario_session::compiled_for(std::string_view uri,
     };
     hold(line_document, line_path, compiled.line_text);
     hold(train_document, train_path, compiled.train_text);
-    compiled.compile = editor::compile_pair(*pair, held, utf8_);
+    compiled.compile = editor::compile_pair(*pair, held, utf8_, stock_, model_memory_);
     // The files read from disk, as the compile read them.
     for (const source_file file : {source_file::line, source_file::train}) {
         std::optional<compiler_text>& text =

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/pair_compile.h"
 #include "lsp/compiler_text.h"
@@ -46,6 +47,12 @@ class scenario_session {
     // The time to spare, in seconds, that the fix of a station time adds to the earliest time.
     void take_time_margin(int seconds) { time_margin_ = seconds; }
     int time_margin() const { return time_margin_; }
+    // The rolling stock that the timetable is checked against, as `compile --rolling-stock`
+    // checks it; none for the speed-limit bound.
+    void take_rolling_stock(std::shared_ptr<const rolling_stock> stock) {
+        stock_ = std::move(stock);
+        model_memory_ = stock_ ? std::make_shared<model_run_memory>() : nullptr;
+    }
 
     // The pair of the document compiled from the texts open now: the kept compile while none
     // of them changed, else a new one. Null for a document of no pair, or not open.
@@ -65,6 +72,10 @@ class scenario_session {
 
     bool utf8_ = false;
     int time_margin_ = 60;
+    std::shared_ptr<const rolling_stock> stock_;
+    // The runs of the model of the last compiles: a change that leaves a leg's line as it was
+    // does not run the leg again.
+    std::shared_ptr<model_run_memory> model_memory_;
     std::map<std::string, compiled_pair, std::less<>> pairs_;  // by the line file's path
     std::map<std::string, std::string, std::less<>> pair_of_uri_;
 };
