@@ -59,7 +59,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongScenarioTimetable,
                                            kept_case{400000, ""}, kept_case{1000000, ""},
                                            kept_case{82000, "regional"},
                                            kept_case{1000000, "regional"},
-                                           kept_case{1000000, "intercity"}));
+                                           kept_case{1000000, "intercity"}),
+                         // "m1000000_regional": the same name at every run.
+                         [](const ::testing::TestParamInfo<kept_case>& info) {
+                             const std::string stock = info.param.stock;
+                             return "m" + std::to_string(info.param.length) +
+                                    (stock.empty() ? std::string("_bound") : "_" + stock);
+                         });
 
 }  // namespace
 }  // namespace scenario::bench
