@@ -556,13 +556,14 @@ void register_scenario_features(server_dispatcher& dispatcher, scenario_session&
                 return request_outcome::success(handler(session, params, context));
             });
     };
-    for (const auto& [method, handler] :
-         {std::pair{"textDocument/hover", &hover},
-          std::pair{"textDocument/documentHighlight", &document_highlight}}) {
-        dispatcher.add_request(
-            method, [&session, handler, on_cursor](const json& params, request_context& context) {
-                return request_outcome::success(handler(session, params, context, on_cursor));
-            });
+    // A pair, not a structured binding: clang before 16 cannot capture a binding.
+    for (const auto& feature : {std::pair{"textDocument/hover", &hover},
+                                std::pair{"textDocument/documentHighlight", &document_highlight}}) {
+        const auto handler = feature.second;
+        dispatcher.add_request(feature.first, [&session, handler, on_cursor](
+                                                  const json& params, request_context& context) {
+            return request_outcome::success(handler(session, params, context, on_cursor));
+        });
     }
     request("textDocument/documentSymbol", document_symbols);
     request("textDocument/completion", completion);
