@@ -233,7 +233,8 @@ std::vector<std::string> nearby_lines(const pair_compile& compiled, const mapped
 
 // The hover's parts, rendered as markdown or as plain text for clients that show no markup.
 struct hover_parts {
-    std::string title;       // the key, its position and what the record is
+    std::string key;         // as written
+    std::string title;       // after the key: its position and what the record is
     std::string field_name;  // the field pointed at, when a value is
     std::string field_value;
     std::string field_meaning;
@@ -267,7 +268,7 @@ std::string compiled_summary(const hover_parts& parts) {
 }
 
 std::string as_markdown(const hover_parts& parts) {
-    std::string text = parts.title + "\n\n";
+    std::string text = "**" + parts.key + "**" + parts.title + "\n\n";
     if (!parts.field_name.empty()) {
         text += "`" + parts.field_name + "` = " + parts.field_value + ": " + parts.field_meaning +
                 "\n\n";
@@ -313,9 +314,7 @@ void headed_lines(std::string& text, const char* head, const std::vector<std::st
 }
 
 std::string as_plain_text(const hover_parts& parts) {
-    std::string title = parts.title;
-    std::erase(title, '*');
-    std::string text = title + "\n\n";
+    std::string text = parts.key + parts.title + "\n\n";
     if (!parts.field_name.empty()) {
         text += parts.field_name + " = " + parts.field_value + ": " + parts.field_meaning + "\n\n";
     }
@@ -356,7 +355,7 @@ std::optional<hover_text> hover_at(const pair_compile& compiled, source_file fil
     hover_parts parts;
     const reading_index index(compiled.context.reading);
     const mapped_field* key = index.key_of(record);
-    parts.title = "**" + (key != nullptr ? written(compiled, *key) : std::string()) + "**";
+    parts.key = key != nullptr ? written(compiled, *key) : std::string();
     if (record.kind->positioned && record.position) {
         parts.title +=
             " at " + std::to_string(*record.position) + " m (" + km_text(*record.position) + ")";
